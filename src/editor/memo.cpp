@@ -1,0 +1,452 @@
+#include "editor/memo.h"
+#include "editor/text_list_file.h"
+#include "platform/failure.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace {
+const char *kCapacityMessage = "Text exceeds memo capacity";
+
+int keyDefinition(int key, int modifiers)
+{
+    return key + (modifiers << 16);
+}
+} // namespace
+
+Memo::Memo(QWidget *parent) : QsciScintilla(parent)
+{
+    setObjectName(QStringLiteral("Memo1"));
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolWindows);
+    setWrapMode(QsciScintilla::WrapNone);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    setMarginLineNumbers(0, false);
+
+    // The editor's own shortcuts for changing the text are replaced by the
+    // commands below, which keep the single level of undo.
+    const int ctrl = SCMOD_CTRL, shift = SCMOD_SHIFT, alt = SCMOD_ALT;
+    const int cleared[][2] = {
+        {'Z', ctrl}, {'Y', ctrl}, {'X', ctrl}, {'C', ctrl}, {'V', ctrl}, {'L', ctrl}, {'T', ctrl},
+        {'D', ctrl}, {'U', ctrl}, {'L', ctrl | shift}, {'T', ctrl | shift}, {'U', ctrl | shift},
+        {'Z', ctrl | shift}, {SCK_DELETE, 0}, {SCK_DELETE, shift}, {SCK_DELETE, ctrl | shift},
+        {SCK_INSERT, shift}, {SCK_INSERT, ctrl}, {SCK_BACK, alt}, {SCK_BACK, alt | shift},
+        {SCK_BACK, ctrl | shift}, {SCK_INSERT, 0},
+    };
+    for (const auto &key : cleared)
+        SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(keyDefinition(key[0], key[1])));
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+                onModified(position, type, text, length);
+            });
+
+    m_font = QFont(QStringLiteral("MS Sans Serif"), 8);
+    m_fontColour = palette().color(QPalette::WindowText);
+    m_background = palette().color(QPalette::Base);
+    setEditorFont(m_font);
+    setFontColour(m_fontColour);
+    setBackgroundColour(m_background);
+}
+
+void Memo::onModified(int position, int type, const char *text, int length)
+{
+    if (!m_recording)
+        return;
+    if (type & SC_MOD_BEFOREDELETE) {
+        const char *range = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
+        m_undo.recordDelete(position, QByteArrayView(range, length));
+    } else if (type & SC_MOD_INSERTTEXT) {
+        m_undo.recordInsert(position, QByteArrayView(text, length));
+    }
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        setModifiedMark(true);
+}
+
+QByteArrayView Memo::utf8View() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(data, length);
+}
+
+QString Memo::documentText() const
+{
+    return QString::fromUtf8(utf8View());
+}
+
+qint64 Memo::indexOfPosition(qint64 bytePosition) const
+{
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePosition));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+    return lineIndex + SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(bytePosition));
+}
+
+qint64 Memo::positionOfIndex(qint64 index) const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (index <= 0) return 0;
+    if (index >= indexOfPosition(length)) return length;
+    const long line = SendScintilla(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(index),
+                                    static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+    const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    if (index == lineIndex) return lineStart;
+    const long position = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart),
+                                        static_cast<long>(index - lineIndex));
+    return position > 0 ? position : length;
+}
+
+qint64 Memo::characterCount() const
+{
+    return indexOfPosition(SendScintilla(SCI_GETLENGTH));
+}
+
+int Memo::lineCountForBox() const
+{
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long lastStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1));
+    const bool lastEmpty = lastStart == SendScintilla(SCI_GETLENGTH);
+    return static_cast<int>(lastEmpty ? lines - 1 : lines);
+}
+
+QStringList Memo::documentLines() const
+{
+    return TextListFile::splitLines(documentText());
+}
+
+qint64 Memo::selStart() const
+{
+    return indexOfPosition(SendScintilla(SCI_GETSELECTIONSTART));
+}
+
+qint64 Memo::selLength() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    return indexOfPosition(end) - indexOfPosition(start);
+}
+
+void Memo::setSelStart(qint64 start)
+{
+    const qint64 position = positionOfIndex(start);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(position), static_cast<long>(position));
+}
+
+void Memo::setSelLength(qint64 length)
+{
+    const long anchor = SendScintilla(SCI_GETSELECTIONSTART);
+    const qint64 end = positionOfIndex(indexOfPosition(anchor) + std::max<qint64>(0, length));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), static_cast<long>(end));
+}
+
+QString Memo::selectedDocumentText() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    return QString::fromUtf8(utf8View().sliced(start, end - start));
+}
+
+void Memo::replaceSelection(const QString &text)
+{
+    replaceSelectionUtf8(text.toUtf8());
+}
+
+void Memo::replaceSelectionUtf8(QByteArrayView utf8)
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length - (end - start) + utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    m_recording = false;
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + utf8.size()));
+    m_recording = true;
+    m_undo.clear();
+    setModifiedMark(true);
+}
+
+void Memo::setWholeTextUtf8(QByteArrayView utf8)
+{
+    m_recording = false;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_SETTARGETRANGE, 0UL, length);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
+    SendScintilla(SCI_GOTOPOS, 0UL);
+    m_recording = true;
+    m_undo.clear();
+}
+
+void Memo::loadDocument(const QString &path)
+{
+    if (QFileInfo(path).size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    const QByteArray raw = TextListFile::readBytes(path);
+    const QByteArrayView text = TextListFile::untilNul(raw);
+    const TextEncoding encoding = detectEncoding(text);
+    const QByteArray normal = TextListFile::normaliseLineBreaks(withoutBom(text, encoding));
+    const QByteArray utf8 = storedToUtf8(normal, encoding == TextEncoding::Windows1251 ? encoding : TextEncoding::Utf8);
+    if (utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    if (utf8View() == QByteArrayView(utf8))
+        return;
+    setWholeTextUtf8(utf8);
+    m_encoding = encoding;
+    setModifiedMark(false);
+}
+
+void Memo::writeDocument(const QString &path) const
+{
+    TextListFile::writeBytes(path, utf8ToStored(utf8View(), m_encoding));
+}
+
+void Memo::replaceAllText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    setWholeTextUtf8(utf8);
+    setModifiedMark(true);
+}
+
+void Memo::newDocument()
+{
+    setWholeTextUtf8(QByteArrayView());
+    m_encoding = TextEncoding::Windows1251;
+    setModifiedMark(false);
+}
+
+void Memo::setModifiedMark(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedMarkChanged(modified);
+}
+
+void Memo::applyEdits(const std::vector<SingleUndo::Edit> &edits)
+{
+    m_recording = false;
+    qint64 caret = SendScintilla(SCI_GETCURRENTPOS);
+    for (const auto &edit : edits) {
+        if (edit.insert) {
+            SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(edit.position), static_cast<long>(edit.position));
+            SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(edit.bytes.size()), edit.bytes.constData());
+            caret = edit.position + edit.bytes.size();
+        } else {
+            SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(edit.position), static_cast<long>(edit.bytes.size()));
+            caret = edit.position;
+        }
+    }
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    m_recording = true;
+}
+
+void Memo::undoLast()
+{
+    if (!m_undo.canUndo())
+        return;
+    applyEdits(m_undo.takeReversal());
+    setModifiedMark(true);
+}
+
+void Memo::copySelection()
+{
+    if (SendScintilla(SCI_GETSELECTIONEMPTY))
+        return;
+    SendScintilla(SCI_COPY);
+}
+
+void Memo::cutSelection()
+{
+    if (SendScintilla(SCI_GETSELECTIONEMPTY))
+        return;
+    m_undo.close();
+    SendScintilla(SCI_CUT);
+    m_undo.close();
+}
+
+void Memo::pasteClipboard()
+{
+    const QString clip = QApplication::clipboard()->text();
+    if (clip.isEmpty())
+        return;
+    m_undo.close();
+    const QByteArray utf8 = clip.toUtf8();
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (SendScintilla(SCI_GETLENGTH) - (end - start) + utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + utf8.size()));
+    m_undo.close();
+}
+
+void Memo::deleteSelection()
+{
+    if (SendScintilla(SCI_GETSELECTIONEMPTY))
+        return;
+    m_undo.close();
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), static_cast<long>(end - start));
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start));
+    m_undo.close();
+}
+
+void Memo::selectWholeText()
+{
+    SendScintilla(SCI_SETSEL, 0UL, SendScintilla(SCI_GETLENGTH));
+}
+
+void Memo::setHideSelection(bool hide)
+{
+    m_hideSelection = hide;
+    applySelectionColours();
+}
+
+void Memo::applySelectionColours()
+{
+    SendScintilla(SCI_HIDESELECTION, (m_hideSelection && !hasFocus()) ? 1UL : 0UL);
+}
+
+void Memo::setEditorFont(const QFont &font)
+{
+    m_font = font;
+    QsciScintilla::setFont(font);
+    setColor(m_fontColour);
+    setPaper(m_background);
+}
+
+void Memo::setFontColour(const QColor &colour)
+{
+    m_fontColour = colour;
+    setColor(colour);
+}
+
+void Memo::setBackgroundColour(const QColor &colour)
+{
+    m_background = colour;
+    setPaper(colour);
+}
+
+QString Memo::convertTyped(const QString &text) const
+{
+    if (m_encoding != TextEncoding::Windows1251)
+        return text;
+    QString converted = text;
+    for (qsizetype i = 0; i < converted.size(); ++i) {
+        const QChar c = converted[i];
+        if (c.isSurrogate()) {
+            const bool pair = c.isHighSurrogate() && i + 1 < converted.size() && converted[i + 1].isLowSurrogate();
+            converted.replace(i, pair ? 2 : 1, u'?');
+        } else if (!windows1251Holds(c.unicode())) {
+            converted[i] = u'?';
+        }
+    }
+    return converted;
+}
+
+bool Memo::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QsciScintilla::event(event);
+}
+
+void Memo::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = event->key();
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_C: case Qt::Key_Insert: copySelection(); return;
+        case Qt::Key_X: cutSelection(); return;
+        case Qt::Key_V: pasteClipboard(); return;
+        case Qt::Key_Z: undoLast(); return;
+        case Qt::Key_A: selectWholeText(); return;
+        default: break;
+        }
+    }
+    if (mods == Qt::ShiftModifier && key == Qt::Key_Delete) { cutSelection(); return; }
+    if (mods == Qt::ShiftModifier && key == Qt::Key_Insert) { pasteClipboard(); return; }
+    if (mods == Qt::NoModifier && key == Qt::Key_Delete) { deleteSelection(); return; }
+
+    const QString text = event->text();
+    const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool backspace = key == Qt::Key_Backspace && mods == Qt::NoModifier;
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const bool continuesRun = m_undo.isOpen() && SendScintilla(SCI_GETSELECTIONEMPTY)
+        && caret == m_undo.endOfLastInsert() && (typing || backspace);
+    if (!continuesRun)
+        m_undo.close();
+
+    if (typing) {
+        const QString converted = convertTyped(text);
+        if (converted != text) {
+            QKeyEvent replacement(event->type(), key, event->modifiers(), converted, event->isAutoRepeat(), event->count());
+            QsciScintilla::keyPressEvent(&replacement);
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(event);
+    if (!typing && !backspace)
+        m_undo.close();
+}
+
+void Memo::inputMethodEvent(QInputMethodEvent *event)
+{
+    m_undo.close();
+    if (!event->commitString().isEmpty()) {
+        const QString converted = convertTyped(event->commitString());
+        if (converted != event->commitString()) {
+            QInputMethodEvent replacement(event->preeditString(), event->attributes());
+            replacement.setCommitString(converted, event->replacementStart(), event->replacementLength());
+            QsciScintilla::inputMethodEvent(&replacement);
+            m_undo.close();
+            return;
+        }
+    }
+    QsciScintilla::inputMethodEvent(event);
+    m_undo.close();
+}
+
+void Memo::focusInEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusInEvent(event);
+    applySelectionColours();
+}
+
+void Memo::focusOutEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusOutEvent(event);
+    applySelectionColours();
+}
+
+void Memo::mousePressEvent(QMouseEvent *event)
+{
+    m_undo.close();
+    QsciScintilla::mousePressEvent(event);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "editor/single_undo.h"
+#include "editor/text_codec.h"
+#include <Qsci/qsciscintilla.h>
+#include <QStringList>
+
+// The editor control Memo1 and the store of the document: its text, the
+// selection (in characters, a CR LF counting two), the modified mark, the
+// single level of undo and the three document operations.
+class Memo : public QsciScintilla {
+    Q_OBJECT
+public:
+    // The largest text the editor holds, in bytes of its UTF-8 form.
+    static constexpr qint64 Capacity = 512LL * 1024 * 1024;
+
+    explicit Memo(QWidget *parent = nullptr);
+
+    // Document text.
+    QString documentText() const;
+    QByteArrayView utf8View() const; // valid until the next change
+    qint64 characterCount() const;   // without copying the text
+    int lineCountForBox() const;     // editor's lines less a final empty one
+    QStringList documentLines() const;
+
+    // Selection, in characters of the document text.
+    qint64 selStart() const;
+    qint64 selLength() const;
+    void setSelStart(qint64 start);   // collapses the selection at start
+    void setSelLength(qint64 length); // extends from the selection start
+    QString selectedDocumentText() const;
+
+    // The three document operations.
+    void replaceSelection(const QString &text);
+    void replaceSelectionUtf8(QByteArrayView utf8);
+    void loadDocument(const QString &path);        // throws Failure
+    void writeDocument(const QString &path) const; // throws Failure
+    // Replaces the whole text as one command insertion (mark set, undo discarded).
+    void replaceAllText(const QString &text);
+    void newDocument();
+
+    bool modifiedMark() const { return m_modified; }
+    void setModifiedMark(bool modified);
+
+    // The single level of undo.
+    bool canUndoLast() const { return m_undo.canUndo(); }
+    void undoLast();
+
+    // Editing commands; each makes one undoable change.
+    void copySelection();
+    void cutSelection();
+    void pasteClipboard();
+    void deleteSelection();
+    void selectWholeText();
+
+    TextEncoding encoding() const { return m_encoding; }
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+
+    bool hideSelection() const { return m_hideSelection; }
+    void setHideSelection(bool hide);
+
+    QFont editorFont() const { return m_font; }
+    void setEditorFont(const QFont &font);
+    QColor fontColour() const { return m_fontColour; }
+    void setFontColour(const QColor &colour);
+    QColor backgroundColour() const { return m_background; }
+    void setBackgroundColour(const QColor &colour);
+
+signals:
+    void modifiedMarkChanged(bool modified);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void onModified(int position, int type, const char *text, int length);
+    void setWholeTextUtf8(QByteArrayView utf8);
+    void applyEdits(const std::vector<SingleUndo::Edit> &edits);
+    void applySelectionColours();
+    QString convertTyped(const QString &text) const;
+    qint64 indexOfPosition(qint64 bytePosition) const;
+    qint64 positionOfIndex(qint64 index) const;
+
+    SingleUndo m_undo;
+    bool m_recording = true;
+    bool m_modified = false;
+    bool m_hideSelection = true;
+    TextEncoding m_encoding = TextEncoding::Windows1251;
+    QFont m_font;
+    QColor m_fontColour;
+    QColor m_background;
+};

@@ -1,0 +1,7 @@
+#include "platform/launcher.h"
+#include "platform/seams.h"
+
+void ShellOpen(QWidget *owner, const QString &target, int show)
+{
+    seams().launcher->open(owner, target, show);
+}

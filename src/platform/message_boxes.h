@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+enum class BoxKind { Warning, Error, Information, Confirmation };
+
+enum BoxButton { BoxOk = 1, BoxYes = 2, BoxNo = 4 };
+
+// Everything needed to show one message box; tests read these back.
+struct BoxRequest {
+    enum Style { Typed, Plain, DefaultError } style = Typed;
+    BoxKind kind = BoxKind::Information; // typed boxes only
+    int buttons = BoxOk;                 // a combination of BoxButton
+    QString caption;                     // what the title bar shows
+    QString text;
+    QWidget *owner = nullptr;
+};
+
+// Shows message boxes and returns the button pressed (one BoxButton).
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual int show(const BoxRequest &request) = 0;
+};
+
+// The caption a typed box takes from its kind ("Warning", "Error", ...).
+QString captionForKind(BoxKind kind);
+
+// The message as the default error display shows it: a full stop is appended
+// when the last character's code is above that of the full stop.
+QString defaultErrorText(const QString &message);
+
+// A typed box: caption and icon from its kind, the given buttons.
+int typedBox(BoxKind kind, const QString &text, int buttons, QWidget *owner = nullptr);
+// A plain box: the caller's caption, no icon, an OK button, owned by the caller's window.
+void plainBox(QWidget *owner, const QString &caption, const QString &text);
+// The application's default error display: caption "Tagloom 3.0", error icon, OK.
+void showDefaultError(const QString &message);
+
+// Runs a command; a Failure (or any std::exception) it raises is shown by the
+// default error display and the program goes on.
+void runGuarded(const std::function<void()> &command);

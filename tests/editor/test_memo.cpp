@@ -1,0 +1,275 @@
+#include "editor/memo.h"
+#include "editor/text_list_file.h"
+#include "platform/failure.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+QByteArray fileBytes(const QString &path) { return TextListFile::readBytes(path); }
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(widget, c.toLatin1());
+}
+} // namespace
+
+class MemoTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QWidget *window = nullptr;
+    Memo *memo = nullptr;
+    QLineEdit *other = nullptr;
+
+    QString write(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        TextListFile::writeBytes(path, bytes);
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        window = new QWidget;
+        auto *layout = new QVBoxLayout(window);
+        other = new QLineEdit(window);
+        memo = new Memo(window);
+        layout->addWidget(other);
+        layout->addWidget(memo);
+        window->show();
+        QApplication::setActiveWindow(window);
+        memo->setFocus();
+    }
+    void cleanup() { delete window; }
+
+    void lfOnlyFileLoadsAsLinesAndSavesWithCrLfBetween()
+    {
+        memo->loadDocument(write("lf.txt", "a\nb\n"));
+        QCOMPARE(memo->documentText(), QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(memo->lineCountForBox(), 2);
+        memo->loadDocument(write("ab.txt", "a\nb"));
+        memo->writeDocument(dir.filePath("out.txt"));
+        QCOMPARE(fileBytes(dir.filePath("out.txt")), QByteArray("a\r\nb"));
+    }
+
+    void loadStopsAtNulAndEmptyDocumentSavesEmptyFile()
+    {
+        memo->loadDocument(write("nul.txt", QByteArray("before\0after", 12)));
+        QCOMPARE(memo->documentText(), QStringLiteral("before"));
+        memo->newDocument();
+        memo->writeDocument(dir.filePath("empty.txt"));
+        QCOMPARE(fileBytes(dir.filePath("empty.txt")), QByteArray());
+    }
+
+    void documentIsWrittenBackInItsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("windows-1251") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\x98\xb9") << QStringLiteral("Привет\r\n\u0098№");
+        QTest::newRow("utf-8") << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8") << QStringLiteral("При");
+        QTest::newRow("utf-8 with bom") << QByteArray("\xef\xbb\xbfok") << QStringLiteral("ok");
+    }
+    void documentIsWrittenBackInItsEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        memo->loadDocument(write("enc.txt", bytes));
+        QCOMPARE(memo->documentText(), text);
+        memo->writeDocument(dir.filePath("enc-out.txt"));
+        QCOMPARE(fileBytes(dir.filePath("enc-out.txt")), bytes);
+    }
+
+    void charactersWindows1251CannotHoldAreWrittenAsReferences()
+    {
+        memo->newDocument();
+        memo->replaceSelection(QStringLiteral("Ж\u4E2D"));
+        memo->writeDocument(dir.filePath("ref.txt"));
+        QCOMPARE(fileBytes(dir.filePath("ref.txt")), QByteArray("\xc6&#20013;"));
+    }
+
+    void selectionCountsCrLfAsTwoAndLoneBreaksAsOne()
+    {
+        memo->replaceSelection(QStringLiteral("a\r\nb\nЖc"));
+        memo->setSelStart(3);
+        memo->setSelLength(4);
+        QCOMPARE(memo->selectedDocumentText(), QStringLiteral("b\nЖc"));
+        QCOMPARE(memo->selStart(), 3);
+        QCOMPARE(memo->selLength(), 4);
+        QCOMPARE(memo->characterCount(), 7);
+    }
+
+    void replaceSelectionInsertsWithoutUndo()
+    {
+        memo->replaceSelection(QStringLiteral("hello world"));
+        memo->setSelStart(6);
+        memo->setSelLength(5);
+        other->setFocus();
+        memo->replaceSelection(QStringLiteral("<B></B>"));
+        QCOMPARE(memo->documentText(), QStringLiteral("hello <B></B>"));
+        QCOMPARE(memo->selStart(), 13);
+        QCOMPARE(memo->selLength(), 0);
+        QVERIFY(memo->modifiedMark());
+        QVERIFY(!memo->canUndoLast());
+        QVERIFY(other->hasFocus());
+    }
+
+    void modifiedMarkFollowsItsTable()
+    {
+        QVERIFY(!memo->modifiedMark());
+        typeText(memo, "ab");
+        QVERIFY(memo->modifiedMark());
+
+        const QString path = write("mark.txt", "xyz");
+        memo->loadDocument(path);
+        QVERIFY(!memo->modifiedMark());
+        memo->selectWholeText();
+        memo->cutSelection();
+        QVERIFY(memo->modifiedMark());
+        QCOMPARE(memo->documentText(), QString());
+
+        memo->loadDocument(path);
+        memo->setSelStart(0);
+        memo->setSelLength(1);
+        memo->deleteSelection();
+        QVERIFY(memo->modifiedMark());
+
+        memo->loadDocument(path);
+        QApplication::clipboard()->setText(QStringLiteral("p"));
+        memo->pasteClipboard();
+        QVERIFY(memo->modifiedMark());
+
+        memo->loadDocument(path);
+        memo->setSelStart(3);
+        typeText(memo, "q");
+        memo->setModifiedMark(false);
+        memo->undoLast();
+        QVERIFY(memo->modifiedMark());
+
+        memo->newDocument();
+        QVERIFY(!memo->modifiedMark());
+        memo->replaceSelection(QStringLiteral("r"));
+        QVERIFY(memo->modifiedMark());
+
+        // Identical text: nothing changes, the mark included.
+        memo->newDocument();
+        memo->replaceSelection(QStringLiteral("xyz"));
+        memo->loadDocument(path);
+        QVERIFY(memo->modifiedMark());
+
+        // Writing never touches the mark.
+        memo->writeDocument(dir.filePath("mark-out.txt"));
+        QVERIFY(memo->modifiedMark());
+    }
+
+    void loadingTheTextAlreadyShownKeepsSelectionAndUndo()
+    {
+        const QString path = write("same.txt", "abc\r\n");
+        memo->loadDocument(path);
+        memo->setSelStart(5);
+        typeText(memo, "d");
+        const QString shown = memo->documentText();
+        write("same.txt", shown.toLatin1());
+        memo->setSelStart(1);
+        memo->setSelLength(2);
+        memo->loadDocument(path);
+        QCOMPARE(memo->selStart(), 1);
+        QCOMPARE(memo->selLength(), 2);
+        QVERIFY(memo->canUndoLast());
+        QVERIFY(memo->modifiedMark());
+    }
+
+    void undoRevertsTheLastChangeAndThenTheUndo()
+    {
+        typeText(memo, "one ");
+        memo->setSelStart(4);
+        QTest::keyClick(memo, Qt::Key_Left);
+        QTest::keyClick(memo, Qt::Key_End);
+        typeText(memo, "word");
+        QCOMPARE(memo->documentText(), QStringLiteral("one word"));
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), QStringLiteral("one "));
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), QStringLiteral("one word"));
+
+        memo->setSelStart(0);
+        memo->setSelLength(4);
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QCOMPARE(memo->documentText(), QStringLiteral("word"));
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->documentText(), QStringLiteral("one word"));
+
+        memo->replaceSelection(QStringLiteral("<P></P>"));
+        const QString after = memo->documentText();
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), after);
+        memo->newDocument();
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), QString());
+    }
+
+    void deleteKeyRemovesOnlyASelection()
+    {
+        memo->replaceSelection(QStringLiteral("abc"));
+        memo->setSelStart(1);
+        memo->setModifiedMark(false);
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QCOMPARE(memo->documentText(), QStringLiteral("abc"));
+        QVERIFY(!memo->modifiedMark());
+    }
+
+    void pasteKeepsLineEndsAndEnterTypesCrLf()
+    {
+        QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+        memo->pasteClipboard();
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(memo->documentText(), QStringLiteral("x\ny\r\n"));
+    }
+
+    void typedCharacterTheEncodingCannotHoldBecomesQuestionMark()
+    {
+        QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("\u4E2D"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("Ж"), Qt::NoModifier);
+        QCOMPARE(memo->documentText(), QStringLiteral("?Ж"));
+    }
+
+    void failedSaveKeepsTheExistingFile()
+    {
+        // The temporary file beside a 250-character name cannot be created.
+        const QString path = dir.filePath(QString(250, u'n'));
+        TextListFile::writeBytes(path, "old");
+        memo->replaceSelection(QStringLiteral("new"));
+        try {
+            memo->writeDocument(path);
+            QFAIL("the save did not fail");
+        } catch (const Failure &failure) {
+            QVERIFY(failure.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)));
+        }
+        QCOMPARE(fileBytes(path), QByteArray("old"));
+        QVERIFY(memo->modifiedMark());
+    }
+
+    void textBeyondCapacityIsRefused()
+    {
+        const QString path = dir.filePath("huge.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(Memo::Capacity + 1));
+        file.close();
+        memo->replaceSelection(QStringLiteral("kept"));
+        try {
+            memo->loadDocument(path);
+            QFAIL("no failure");
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(), QStringLiteral("Text exceeds memo capacity"));
+        }
+        QCOMPARE(memo->documentText(), QStringLiteral("kept"));
+    }
+};
+
+QTEST_MAIN(MemoTest)
+#include "test_memo.moc"
