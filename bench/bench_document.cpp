@@ -1,5 +1,6 @@
 // Times load, character count and write of a 50 MB windows-1251 HTML document,
-// beside cat and iconv on the same file. Run: QT_QPA_PLATFORM=offscreen build/bench/bench_document
+// beside cat and iconv on the same file.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_document [megabytes]
 #include "editor/memo.h"
 #include "editor/text_list_file.h"
 #include <QApplication>
@@ -33,7 +34,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.html"));
-    TextListFile::writeBytes(path, makeDocument(50LL * 1024 * 1024));
+    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
+    TextListFile::writeBytes(path, makeDocument(megabytes * 1024 * 1024));
 
     Memo memo;
     QElapsedTimer timer;

@@ -9,6 +9,20 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+// The loader interface of the editing component: builds a document away from
+// the view, without a notification per insertion and without style bytes.
+// Declared outside an anonymous namespace so the compiler cannot assume that
+// no other class implements it.
+class DocumentLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+
+protected:
+    ~DocumentLoader() = default;
+};
+
 namespace {
 const char *kCapacityMessage = "Text exceeds memo capacity";
 
@@ -206,6 +220,37 @@ void Memo::setWholeTextUtf8(QByteArrayView utf8)
     m_undo.clear();
 }
 
+void Memo::applyDocumentSettings()
+{
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolWindows);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+void Memo::installLoadedText(const QByteArray &utf8)
+{
+    auto *loader = reinterpret_cast<DocumentLoader *>(SendScintilla(
+        SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+    if (!loader || loader->AddData(utf8.constData(), utf8.size()) != SC_STATUS_OK) {
+        if (loader) loader->Release();
+        setWholeTextUtf8(utf8);
+        return;
+    }
+    void *document = loader->ConvertToDocument();
+    // The first document stays referenced: the editor's own document object releases it.
+    if (!m_firstDocumentKept) {
+        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, SendScintilla(SCI_GETDOCPOINTER));
+        m_firstDocumentKept = true;
+    }
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
+    applyDocumentSettings();
+    m_units = utf16Units(utf8.constData(), utf8.size());
+    m_undo.clear();
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
 void Memo::loadDocument(const QString &path)
 {
     if (QFileInfo(path).size() > Capacity)
@@ -218,7 +263,7 @@ void Memo::loadDocument(const QString &path)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     if (utf8View() == QByteArrayView(utf8))
         return;
-    setWholeTextUtf8(utf8);
+    installLoadedText(utf8);
     m_encoding = encoding;
     setModifiedMark(false);
 }
