@@ -1,6 +1,8 @@
 #include "generators/code_page.h"
 #include "editor/text_codec.h"
+#include <QMutex>
 #include <QStringDecoder>
+#include <map>
 
 namespace {
 const char *codecName(int number)
@@ -34,6 +36,32 @@ const char *codecName(int number)
     }
 }
 
+// The characters of the 256 bytes of a single-byte code page, built once per
+// code page; a byte the code page leaves undefined keeps its own value.
+std::array<char16_t, 256> singleByteTable(const char *name)
+{
+    static QMutex mutex;
+    static std::map<QByteArray, std::array<char16_t, 256>> tables;
+    const QByteArray key = name ? QByteArray(name) : QByteArray("windows-1251");
+    QMutexLocker lock(&mutex);
+    if (auto found = tables.find(key); found != tables.end()) return found->second;
+
+    std::array<char16_t, 256> table{};
+    QStringDecoder decoder(key.constData(), QStringConverter::Flag::Stateless);
+    for (int byte = 0; byte < 256; ++byte) {
+        if (!name || !decoder.isValid()) {
+            table[byte] = windows1251ToUnicode(static_cast<unsigned char>(byte));
+            continue;
+        }
+        const char raw = char(byte);
+        const QString text = decoder(QByteArrayView(&raw, 1));
+        table[byte] = text.size() == 1 && text.at(0) != QChar::ReplacementCharacter ? text.at(0).unicode()
+                                                                                    : char16_t(byte);
+    }
+    tables.emplace(key, table);
+    return table;
+}
+
 bool isMultiByte(int number)
 {
     return number == 932 || number == 936 || number == 949 || number == 950;
@@ -51,18 +79,7 @@ CodePage::CodePage(int number) : m_number(number)
         }
         m_decoder.reset();
     }
-    for (int byte = 0; byte < 256; ++byte) {
-        char16_t character = windows1251ToUnicode(static_cast<unsigned char>(byte));
-        if (name && !isMultiByte(number)) {
-            QStringDecoder decoder(name);
-            const char raw = char(byte);
-            const QString text = decoder.isValid() ? decoder(QByteArrayView(&raw, 1)) : QString();
-            character = text.size() == 1 && text.at(0) != QChar::ReplacementCharacter
-                ? text.at(0).unicode()
-                : char16_t(byte);
-        }
-        m_table[byte] = character;
-    }
+    m_table = singleByteTable(name);
     if (!name) m_number = 1251;
 }
 

@@ -2,6 +2,7 @@
 #include "generators/table_order.h"
 #include "platform/date_time_texts.h"
 #include "platform/failure.h"
+#include <cmath>
 
 namespace {
 const QString prefix = QStringLiteral("Table1: ");
@@ -38,8 +39,13 @@ QString displayTextOf(const QVariant &value, TableField::Kind kind)
     case QMetaType::LongLong:
     case QMetaType::Int:
         return QString::number(value.toLongLong());
-    case QMetaType::Double:
-        return QLocale::c().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Double: {
+        // Plain digits for everyday magnitudes, an exponent only for extreme ones.
+        const double number = value.toDouble();
+        const double magnitude = std::abs(number);
+        const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e15);
+        return QLocale::c().toString(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+    }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:

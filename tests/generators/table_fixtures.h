@@ -61,3 +61,63 @@ inline QString failureOf(const std::function<void()> &step)
     }
     return QStringLiteral("<no failure>");
 }
+
+// A dBASE/FoxPro table written byte by byte.
+struct DbfFixture {
+    struct Field {
+        QByteArray name;
+        char type;
+        int length;
+        int decimals = 0;
+        quint8 flags = 0;
+    };
+    quint8 version = 0x03;
+    quint8 languageDriver = 0;
+    QList<Field> fields;
+    QList<QByteArray> records; // each with its deletion mark, fields padded by the caller
+
+    QByteArray bytes() const
+    {
+        const bool visualFoxPro = version == 0x30 || version == 0x31 || version == 0x32;
+        int recordLength = 1;
+        for (const Field &field : fields) recordLength += field.length;
+        const int headerLength = 32 + 32 * int(fields.size()) + 1 + (visualFoxPro ? 263 : 0);
+        QByteArray out(32, '\0');
+        out[0] = char(version);
+        out[1] = char(124);
+        out[2] = 3;
+        out[3] = 5;
+        const quint32 count = quint32(records.size());
+        for (int i = 0; i < 4; ++i) out[4 + i] = char((count >> (8 * i)) & 0xFF);
+        out[8] = char(headerLength & 0xFF);
+        out[9] = char(headerLength >> 8);
+        out[10] = char(recordLength & 0xFF);
+        out[11] = char(recordLength >> 8);
+        out[29] = char(languageDriver);
+        for (const Field &field : fields) {
+            QByteArray descriptor(32, '\0');
+            descriptor.replace(0, field.name.size(), field.name);
+            descriptor[11] = field.type;
+            descriptor[16] = char(field.length & 0xFF);
+            descriptor[17] = char(field.decimals);
+            descriptor[18] = char(field.flags);
+            out += descriptor;
+        }
+        out += '\r';
+        if (visualFoxPro) out += QByteArray(263, '\0');
+        for (const QByteArray &record : records) {
+            if (record.size() != recordLength) qFatal("record of %d bytes, %d wanted", int(record.size()), recordLength);
+            out += record;
+        }
+        out += '\x1a';
+        return out;
+    }
+};
+
+// Text padded with blanks to a fixed width, as dBASE stores it.
+inline QByteArray padded(const QByteArray &text, int width, char pad = ' ', bool left = false)
+{
+    if (text.size() >= width) return text.left(width);
+    const QByteArray fill(width - text.size(), pad);
+    return left ? fill + text : text + fill;
+}
