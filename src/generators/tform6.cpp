@@ -54,18 +54,29 @@ TForm6::TForm6(QWidget *parent)
     BitBtn1 = button("BitBtn1", QStringLiteral("OK"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
+    const QList<QWidget *> leftColumn{LE1, LE2, LE12, LE13, LE15, LE5, LE3, Button1, Button2};
+    const QList<QWidget *> rightColumn{LE4, LE6, LE7, LE8, LE9, LE10, LE11, LE14, Button3};
     auto *left = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{LE1, LE2, LE12, LE13, LE15, LE5, LE3, Button1, Button2})
+    for (QWidget *w : leftColumn)
         left->addWidget(w);
     left->addStretch();
     auto *right = new QVBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{LE4, LE6, LE7, LE8, LE9, LE10, LE11, LE14, Button3})
+    for (QWidget *w : rightColumn)
         right->addWidget(w);
     right->addStretch();
     auto *grid = new QGridLayout(this);
     grid->addLayout(left, 0, 0);
     grid->addLayout(right, 0, 1);
     grid->addWidget(BitBtn1, 1, 0, 1, 2, Qt::AlignHCenter);
+
+    // Tab goes down the left column, then down the right one, then to OK.
+    QWidget *previous = nullptr;
+    for (QWidget *w : leftColumn + rightColumn + QList<QWidget *>{BitBtn1}) {
+        QWidget *focusTarget = w->focusProxy() ? w->focusProxy() : w;
+        if (previous)
+            setTabOrder(previous, focusTarget);
+        previous = focusTarget;
+    }
 
     Table1.setTableChooser([this](const QStringList &names) { return tableChoicePrompt().choose(this, names); });
 

@@ -140,6 +140,39 @@ private slots:
                                                       {{"Ann", "0", "x"}, {"Bob", "30", ""}})));
     }
 
+    void textReachesThePageInWindows1251_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QByteArray>("cells"); // the page's data rows as bytes
+        const auto dbf = [](quint8 languageDriver, const QByteArray &city) {
+            DbfFixture fixture;
+            fixture.languageDriver = languageDriver;
+            fixture.fields = {{"CITY", 'C', 10}};
+            fixture.records = {" " + padded(city, 10), "*" + padded("Deleted", 10)};
+            return fixture.bytes();
+        };
+        const QByteArray moscow1251 = "<tr>\r\n<td>\xcc\xee\xf1\xea\xe2\xe0</td>\r\n</tr>\r\n</table>";
+        QTest::newRow("dBASE CP866, deleted record") << dbf(0x65, "\x8c\xae\xe1\xaa\xa2\xa0") << moscow1251;
+        QTest::newRow("dBASE CP1251, deleted record") << dbf(0xC9, "\xcc\xee\xf1\xea\xe2\xe0") << moscow1251;
+        QTest::newRow("UTF-8 CSV beyond windows-1251") << QString("CITY\nМосква ☺ 日\n").toUtf8()
+            << QByteArray("<tr>\r\n<td>\xcc\xee\xf1\xea\xe2\xe0 &#9786; &#26085;</td>\r\n</tr>\r\n</table>");
+    }
+    void textReachesThePageInWindows1251()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QByteArray, cells);
+        ScriptedSeams seams;
+        writeBytes(path("city.dbf"), table);
+        TForm6 form;
+        form.LE14->setText("");
+        seams.files.answers = {path("city.dbf"), path("city.html")};
+        form.Button1->click();
+        QVERIFY(seams.boxes.shown.isEmpty());
+        const QByteArray page = TextListFile::readBytes(path("city.html"));
+        QVERIFY2(page.contains("<th>CITY</th>\r\n</tr>\r\n" + cells), page.constData());
+        QVERIFY(!page.contains("Deleted"));
+    }
+
     void clearAllEmptiesEveryFieldAndKeepsTheTableOrder()
     {
         ScriptedSeams seams;
