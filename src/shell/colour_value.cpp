@@ -25,8 +25,8 @@ PaletteSlot slotFor(int index)
     case 7: return {P::Active, P::WindowText};         // menu text
     case 8: return {P::Active, P::Text};               // window text
     case 9: return {P::Active, P::HighlightedText};    // caption text
-    case 10: return {P::Active, P::Window};            // active border
-    case 11: return {P::Inactive, P::Window};          // inactive border
+    case 10: return {P::Active, P::Mid};               // active border
+    case 11: return {P::Inactive, P::Mid};             // inactive border
     case 12: return {P::Active, P::Mid};               // application workspace
     case 13: return {P::Active, P::Highlight};         // highlight
     case 14: return {P::Active, P::HighlightedText};   // highlighted text

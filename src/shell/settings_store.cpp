@@ -28,7 +28,7 @@ SettingsValues read(const QString &path, const SettingsValues &defaults, const Q
     v.fontName = name.isEmpty() ? defaults.fontName : name;
     v.memoColor = ini.readInteger(Main, u"MemoColor", defaults.memoColor);
     const qint32 size = ini.readInteger(Text, u"FontSize", defaults.fontSize);
-    v.fontSize = size > 0 ? size : defaults.fontSize;
+    v.fontSize = size >= 1 && size <= MaxFontSize ? size : defaults.fontSize;
     v.fontCharset = ini.readInteger(Text, u"FontCharset", defaults.fontCharset) & 0xFF;
     v.color1 = ini.readInteger(Panel, u"Color1", defaults.color1);
     v.color2 = ini.readInteger(Panel, u"Color2", defaults.color2);

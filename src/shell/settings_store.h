@@ -24,6 +24,9 @@ struct SettingsValues {
 // keys read and written in one fixed order.
 namespace SettingsStore {
 
+// Font sizes outside 1 to this many points are malformed.
+inline constexpr qint32 MaxFontSize = 1638;
+
 // The values in the file, each absent or malformed one taken from defaults;
 // a missing or unreadable LastDate/LastTime gives the date/time of now.
 // A missing file gives the defaults; throws Failure when the file exists but

@@ -233,6 +233,8 @@ private slots:
         QTest::newRow("charset low 8 bits") << QByteArray("[TEXT]\nFontCharset=460") << "fontCharset" << "204";
         QTest::newRow("negative charset") << QByteArray("[TEXT]\nFontCharset=-1") << "fontCharset" << "255";
         QTest::newRow("size zero keeps default") << QByteArray("[TEXT]\nFontSize=0") << "fontSize" << "8";
+        QTest::newRow("size 1638") << QByteArray("[TEXT]\nFontSize=1638") << "fontSize" << "1638";
+        QTest::newRow("absurd size keeps default") << QByteArray("[TEXT]\nFontSize=2000000") << "fontSize" << "8";
         QTest::newRow("empty font name keeps default") << QByteArray("[TEXT]\nFontName=") << "fontName" << "MS Sans Serif";
         QTest::newRow("memo colour in MAIN only") << QByteArray("[TEXT]\nMemoColor=7") << "memoColor" << "-2147483643";
     }
