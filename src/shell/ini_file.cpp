@@ -59,7 +59,8 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
     if (!QFileInfo::exists(m_path))
         return;
     const QByteArray bytes = TextListFile::readBytes(m_path);
-    const DecodedText decoded = decodeDetected(TextListFile::untilNul(bytes));
+    // Every byte is kept, a stray NUL included, so that writing loses nothing.
+    const DecodedText decoded = decodeDetected(bytes);
     m_encoding = decoded.encoding;
     const qsizetype firstBreak = decoded.text.indexOf(u'\n');
     if (firstBreak >= 0 && (firstBreak == 0 || decoded.text[firstBreak - 1] != u'\r'))

@@ -138,6 +138,26 @@ private slots:
                                              "FontName=Courier New\r\n"));
     }
 
+    void writeKeepsStrayBytesAndLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("NUL byte") << QByteArray("[s]\r\nk=1\r\nx=a\0b\r\n", 17) << QByteArray("[s]\r\nk=2\r\nx=a\0b\r\n", 17);
+        QTest::newRow("LF line ends") << QByteArray("[s]\nk=1\n") << QByteArray("[s]\nk=2\n");
+        QTest::newRow("no final line break") << QByteArray("[s]\r\nk=1") << QByteArray("[s]\r\nk=2\r\n");
+        QTest::newRow("windows-1251 bytes") << QByteArray("[s]\r\nk=1\r\n\xc8\xec\xff=\xe0\r\n") << QByteArray("[s]\r\nk=2\r\n\xc8\xec\xff=\xe0\r\n");
+    }
+    void writeKeepsStrayBytesAndLineEnds()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.ini");
+        putFile(path, before);
+        IniFile(path).writeInteger("S", "K", 2);
+        QCOMPARE(fileBytes(path), after);
+    }
+
     void writtenValuesReadBackUnchanged_data()
     {
         QTest::addColumn<QString>("value");
