@@ -46,7 +46,7 @@ LaunchPlan planLaunch(const QString &target, const QString &workingDirectory, co
     const QFileInfo local(QDir(workingDirectory), target);
     if (local.exists()) {
         plan.kind = LaunchPlan::OpenUrl;
-        plan.url = QUrl::fromLocalFile(local.absoluteFilePath());
+        plan.url = QUrl::fromLocalFile(QDir::cleanPath(local.absoluteFilePath()));
         return plan;
     }
 
