@@ -22,7 +22,7 @@ constexpr int maximisedMode = 3;
 
 TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Вызов сайтов и адресов e-mail"));
     setAttribute(Qt::WA_QuitOnClose, false);
     move(192, 114);
