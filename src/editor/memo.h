@@ -92,6 +92,7 @@ private:
     qint64 positionOfIndex(qint64 index) const;
 
     SingleUndo m_undo;
+    qint64 m_units = 0; // UTF-16 code units of the text, kept up to date on every change
     bool m_recording = true;
     bool m_modified = false;
     bool m_hideSelection = true;
