@@ -1,29 +1,26 @@
 #include "shell/status_bar.h"
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 
 StatusBar::StatusBar(int panels, const QColor &colour, int height, QWidget *parent) : QFrame(parent)
 {
     setFixedHeight(height);
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 1, 0, 1);
-    layout->setSpacing(2);
     for (int i = 0; i < panels; ++i) {
         auto *panel = new QLabel(this);
         panel->setAlignment(Qt::AlignCenter);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
-        panel->setMinimumWidth(0);
-        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        layout->addWidget(panel, i == panels - 1 ? 1 : 0);
         m_panels.append(panel);
     }
+    placePanels();
 }
 
 void StatusBar::setPanelText(int panel, const QString &text)
@@ -40,10 +37,25 @@ QString StatusBar::panelText(int panel) const
 void StatusBar::setPanelWidths(const QList<int> &widths)
 {
     m_widths = widths;
-    for (int i = 0; i < m_panels.size() && i < widths.size(); ++i) {
-        if (i == m_panels.size() - 1)
-            m_panels[i]->setMinimumWidth(widths[i]);
-        else
-            m_panels[i]->setFixedWidth(widths[i]);
+    placePanels();
+}
+
+void StatusBar::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    placePanels();
+}
+
+// Panels stand side by side at their set widths; the last one reaches the right end.
+void StatusBar::placePanels()
+{
+    const QRect area = contentsRect();
+    const int count = static_cast<int>(m_panels.size());
+    int x = area.left();
+    for (int i = 0; i < count; ++i) {
+        const int preset = i < m_widths.size() ? m_widths[i] : area.width() / count;
+        const int width = (i == count - 1) ? std::max(0, area.right() + 1 - x) : preset;
+        m_panels[i]->setGeometry(x, area.top(), std::max(0, width - 2), area.height());
+        x += width;
     }
 }

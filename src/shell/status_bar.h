@@ -15,7 +15,11 @@ public:
     QList<int> panelWidths() const { return m_widths; }
     int panelCount() const { return static_cast<int>(m_panels.size()); }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placePanels();
     QList<QLabel *> m_panels;
     QList<int> m_widths;
 };
