@@ -1,17 +1,14 @@
-#include "editor/memo.h"
+#include "app/window_set_builder.h"
 #include <QApplication>
 #include <QIcon>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom 3.0"));
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagloom.svg")));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tagloom 3.0"));
-    window.setCentralWidget(new Memo(&window));
-    window.resize(719, 590);
-    window.show();
+    ProgramWindows windows;
+    windows.main().show();
     return app.exec();
 }

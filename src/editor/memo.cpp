@@ -5,7 +5,9 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 const char *kCapacityMessage = "Text exceeds memo capacity";
@@ -449,4 +451,14 @@ void Memo::mousePressEvent(QMouseEvent *event)
 {
     m_undo.close();
     QsciScintilla::mousePressEvent(event);
+}
+
+void Memo::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_contextMenu) {
+        m_contextMenu->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QsciScintilla::contextMenuEvent(event);
 }

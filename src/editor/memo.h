@@ -4,6 +4,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QStringList>
 
+class QMenu;
+
 // The editor control Memo1 and the store of the document: its text, the
 // selection (in characters, a CR LF counting two), the modified mark, the
 // single level of undo and the three document operations.
@@ -65,6 +67,9 @@ public:
     QColor backgroundColour() const { return m_background; }
     void setBackgroundColour(const QColor &colour);
 
+    // The menu the right mouse button opens instead of the editor's own.
+    void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+
 signals:
     void modifiedMarkChanged(bool modified);
 
@@ -75,6 +80,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void onModified(int position, int type, const char *text, int length);
@@ -93,4 +99,5 @@ private:
     QFont m_font;
     QColor m_fontColour;
     QColor m_background;
+    QMenu *m_contextMenu = nullptr;
 };

@@ -1,7 +1,10 @@
 #pragma once
+#include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QMap>
+#include <QSet>
 #include <memory>
 
 class Memo;
@@ -72,8 +75,10 @@ public:
     int launchCount = 0;              // earlier runs that ended through the close path
     QString rememberedSavePath() const { return m_savePath; }
 
-    // The close path ran to its end (the program may end).
+    // The close path ran to its end (the program ends).
     bool closeAccepted() const { return m_closeAccepted; }
+    // Exit answered Yes: the program ends at once, without the close path.
+    bool endedByExit() const { return m_endedByExit; }
 
 public slots:
     // File commands.
@@ -139,8 +144,11 @@ private:
     void resizeEvent(QResizeEvent *event) override;
     void FormClose(QCloseEvent *event);
     bool askUnsavedChanges(); // true when the prompt was answered Yes
-    void saveThroughDialog();
+    bool saveThroughDialog(); // false when the chosen file could not be written
     void showWindow(QWidget *window);
+    void showPreviewWindow();
+    void PageControl1Change();
+    void refreshEditorPanels();
     void endProgramNow();
 
     // Start-up and close steps of the parts.
@@ -165,6 +173,12 @@ private:
     WindowSet m_windows;
     QString m_savePath;
     bool m_closeAccepted = false;
+    bool m_endedByExit = false;
+    bool m_previewShown = false;
+    QSet<QKeySequence> m_windowShortcuts;
+    QColor m_lastColour = Qt::black;
+    FontChoice m_lastFont;
     QWidget *m_dragged = nullptr;
-    QPoint m_dragOffset;
+    QPoint m_dragStart;
+    QPoint m_dragOrigin;
 };
