@@ -27,10 +27,12 @@ void find(Memo &memo, const QString &search, QWidget *owner)
 void replaceAll(Memo &memo, const QString &search, const QString &replacement)
 {
     memo.setHideSelection(true);
-    const auto result = TextSearch::replaceAll(memo.documentText(), search, replacement, Memo::Capacity);
+    const QByteArrayView current = memo.utf8View();
+    QByteArray text(current.data(), current.size());
+    const auto result = TextSearch::replaceAllUtf8(text, search.toUtf8(), replacement.toUtf8(), Memo::Capacity);
     if (result.replacements > 0) {
-        memo.replaceAllText(result.text);
-        memo.setSelStart(result.caret);
+        memo.replaceAllTextUtf8(text);
+        memo.setSelStart(TextSearch::utf16Length(QByteArrayView(text).first(result.caret)));
     }
     memo.setHideSelection(false);
     if (result.stoppedAtCapacity)

@@ -1,7 +1,6 @@
 #include "editor/text_search.h"
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace TextSearch {
 
@@ -16,127 +15,141 @@ qsizetype findNext(QStringView text, QStringView search, qsizetype from)
     return text.indexOf(search, 0, Qt::CaseSensitive);
 }
 
-qint64 utf8Length(QStringView text)
+qsizetype utf16Length(QByteArrayView utf8)
 {
-    qint64 bytes = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // A surrogate pair takes four bytes, two for each half.
-        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u < 0xE000) ? 2 : 3;
+    qsizetype units = 0;
+    for (const char byte : utf8) {
+        const auto b = static_cast<unsigned char>(byte);
+        // Every byte but a continuation byte starts a character; four-byte
+        // characters take a surrogate pair.
+        units += (b & 0xC0) != 0x80;
+        units += b >= 0xF0;
     }
-    return bytes;
+    return units;
 }
 
 namespace {
-// The working text as a gap buffer: the part already passed, buf[0, out),
-// then a gap, then the part still to scan, buf[in, end). Replacements are
-// written in front of the part still to scan.
+// The working text as a gap buffer inside one QByteArray: the part already
+// passed, [0, m_out), a gap, then the part still to scan, [m_in, size).
+// Text put back in front of the part still to scan is scanned again.
 class GapText {
 public:
-    explicit GapText(QStringView text) : m_buf(text.utf16(), text.utf16() + text.size()), m_in(0), m_out(0) {}
+    explicit GapText(QByteArray &text) : m_buf(text), m_in(0), m_out(0) {}
 
-    QStringView rest() const { return QStringView(m_buf.data() + m_in, m_buf.size() - m_in); }
-    size_t passed() const { return m_out; }
+    QByteArrayView rest() const { return QByteArrayView(m_buf.constData() + m_in, m_buf.size() - m_in); }
+    qsizetype passed() const { return m_out; }
 
-    // Moves count units of the part still to scan to the passed part.
-    void pass(size_t count)
+    // Moves count bytes of the part still to scan to the passed part.
+    void pass(qsizetype count)
     {
         if (m_out != m_in && count)
-            std::memmove(m_buf.data() + m_out, m_buf.data() + m_in, count * sizeof(char16_t));
+            std::memmove(m_buf.data() + m_out, m_buf.constData() + m_in, count);
         m_out += count;
         m_in += count;
     }
-    void skip(size_t count) { m_in += count; }
+    void skip(qsizetype count) { m_in += count; }
 
-    // Puts text in front of the part still to scan.
-    void pushFront(QStringView text)
+    // Puts bytes in front of the part still to scan.
+    void pushFront(QByteArrayView bytes)
     {
-        reserveGap(text.size());
-        m_in -= text.size();
-        if (!text.isEmpty())
-            std::memcpy(m_buf.data() + m_in, text.utf16(), text.size() * sizeof(char16_t));
+        reserveGap(bytes.size());
+        m_in -= bytes.size();
+        if (!bytes.isEmpty())
+            std::memcpy(m_buf.data() + m_in, bytes.data(), bytes.size());
     }
-    // Appends text to the passed part.
-    void append(QStringView text)
+    // Appends bytes to the passed part.
+    void append(QByteArrayView bytes)
     {
-        reserveGap(text.size());
-        if (!text.isEmpty())
-            std::memcpy(m_buf.data() + m_out, text.utf16(), text.size() * sizeof(char16_t));
-        m_out += text.size();
+        reserveGap(bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(m_buf.data() + m_out, bytes.data(), bytes.size());
+        m_out += bytes.size();
     }
-    // Moves the last count units of the passed part back in front of the part still to scan.
-    void unpass(size_t count)
+    // Moves the last count bytes of the passed part back in front of the part still to scan.
+    void unpass(qsizetype count)
     {
         m_in -= count;
         m_out -= count;
         if (m_out != m_in && count)
-            std::memmove(m_buf.data() + m_in, m_buf.data() + m_out, count * sizeof(char16_t));
+            std::memmove(m_buf.data() + m_in, m_buf.constData() + m_out, count);
     }
 
-    QString text() const
+    // Closes the gap; the buffer then holds the text.
+    void finish()
     {
-        const size_t tail = m_buf.size() - m_in;
-        QString result(qsizetype(m_out + tail), Qt::Uninitialized);
-        char16_t *data = reinterpret_cast<char16_t *>(result.data());
-        std::memcpy(data, m_buf.data(), m_out * sizeof(char16_t));
-        std::memcpy(data + m_out, m_buf.data() + m_in, tail * sizeof(char16_t));
-        return result;
+        const qsizetype tail = m_buf.size() - m_in;
+        if (m_out != m_in && tail)
+            std::memmove(m_buf.data() + m_out, m_buf.constData() + m_in, tail);
+        m_buf.truncate(m_out + tail);
     }
 
 private:
-    void reserveGap(size_t need)
+    void reserveGap(qsizetype need)
     {
         if (m_in - m_out >= need)
             return;
-        const size_t tail = m_buf.size() - m_in;
-        const size_t gap = std::max(need, m_buf.size() / 2 + 64);
-        std::vector<char16_t> grown(m_out + gap + tail);
-        std::memcpy(grown.data(), m_buf.data(), m_out * sizeof(char16_t));
-        std::memcpy(grown.data() + m_out + gap, m_buf.data() + m_in, tail * sizeof(char16_t));
+        const qsizetype tail = m_buf.size() - m_in;
+        const qsizetype gap = std::max(need, m_buf.size() / 2 + 64);
+        QByteArray grown(m_out + gap + tail, Qt::Uninitialized);
+        std::memcpy(grown.data(), m_buf.constData(), m_out);
+        std::memcpy(grown.data() + m_out + gap, m_buf.constData() + m_in, tail);
         m_buf.swap(grown);
         m_in = m_out + gap;
     }
 
-    std::vector<char16_t> m_buf;
-    size_t m_in;
-    size_t m_out;
+    QByteArray &m_buf;
+    qsizetype m_in;
+    qsizetype m_out;
 };
 } // namespace
 
-ReplaceAllResult replaceAll(QStringView text, QStringView search, QStringView replacement, qint64 capacityUtf8)
+Replaced replaceAllUtf8(QByteArray &text, QByteArrayView search, QByteArrayView replacement, qint64 capacityBytes)
 {
-    ReplaceAllResult result;
-    if (search.isEmpty() || search.size() > text.size() || text.indexOf(search) < 0)
+    Replaced result;
+    if (search.isEmpty() || search.size() > text.size() || QByteArrayView(text).indexOf(search) < 0)
         return result;
 
     const bool rescan = replacement.indexOf(search) < 0;
-    const size_t lookBack = size_t(search.size()) - 1;
-    const qint64 growth = utf8Length(replacement) - utf8Length(search);
-    qint64 size = growth > 0 ? utf8Length(text) : 0;
+    const qsizetype lookBack = search.size() - 1;
+    const qint64 growth = replacement.size() - search.size();
+    qint64 size = text.size();
 
     GapText work(text);
     for (;;) {
-        const qsizetype at = work.rest().indexOf(search, 0, Qt::CaseSensitive);
+        const qsizetype at = work.rest().indexOf(search);
         if (at < 0)
             break;
-        if (growth > 0 && size + growth > capacityUtf8) {
+        if (growth > 0 && size + growth > capacityBytes) {
             result.stoppedAtCapacity = true;
             break;
         }
         size += growth;
-        work.pass(size_t(at));
-        work.skip(size_t(search.size()));
+        work.pass(at);
+        work.skip(search.size());
         ++result.replacements;
         if (rescan) {
-            result.caret = qsizetype(work.passed()) + replacement.size();
+            result.caret = work.passed() + replacement.size();
             work.pushFront(replacement);
             work.unpass(std::min(work.passed(), lookBack));
         } else {
             work.append(replacement);
-            result.caret = qsizetype(work.passed());
+            result.caret = work.passed();
         }
     }
-    result.text = work.text();
+    work.finish();
+    return result;
+}
+
+ReplaceAllResult replaceAll(QStringView text, QStringView search, QStringView replacement, qint64 capacityUtf8)
+{
+    QByteArray utf8 = text.toUtf8();
+    const Replaced replaced = replaceAllUtf8(utf8, search.toUtf8(), replacement.toUtf8(), capacityUtf8);
+    ReplaceAllResult result;
+    result.text = QString::fromUtf8(utf8);
+    result.replacements = replaced.replacements;
+    result.stoppedAtCapacity = replaced.stoppedAtCapacity;
+    if (replaced.caret >= 0)
+        result.caret = utf16Length(QByteArrayView(utf8).first(replaced.caret));
     return result;
 }
 

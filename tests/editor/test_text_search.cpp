@@ -165,7 +165,7 @@ private slots:
         const auto result = replaceAll(text, search, replacement, capacity);
         QVERIFY(result.stoppedAtCapacity);
         QCOMPARE(result.text, expected);
-        QVERIFY(utf8Length(result.text) <= capacity);
+        QVERIFY(result.text.toUtf8().size() <= capacity);
     }
 
     void shrinkingReplacementIgnoresTheCapacity()
