@@ -9,6 +9,20 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+// The loader interface of the editing component: builds a document away from
+// the view, without a notification per insertion and without style bytes.
+// Declared outside an anonymous namespace so the compiler cannot assume that
+// no other class implements it.
+class DocumentLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+
+protected:
+    ~DocumentLoader() = default;
+};
+
 namespace {
 const char *kCapacityMessage = "Text exceeds memo capacity";
 
@@ -27,7 +41,6 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     for (int margin = 0; margin < 5; ++margin)
@@ -60,18 +73,35 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     setBackgroundColour(m_background);
 }
 
+namespace {
+// UTF-16 code units of a piece of UTF-8 text.
+qint64 utf16Units(const char *text, qint64 length)
+{
+    qint64 units = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    for (qint64 i = 0; i < length; ++i) {
+        const unsigned char c = p[i];
+        units += (c & 0xC0) != 0x80;
+        units += c >= 0xF0;
+    }
+    return units;
+}
+} // namespace
+
 void Memo::onModified(int position, int type, const char *text, int length)
 {
-    if (!m_recording)
-        return;
     if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
-        m_undo.recordDelete(position, QByteArrayView(range, length));
+        m_units -= utf16Units(range, length);
+        if (m_recording)
+            m_undo.recordDelete(position, QByteArrayView(range, length));
     } else if (type & SC_MOD_INSERTTEXT) {
-        m_undo.recordInsert(position, QByteArrayView(text, length));
+        m_units += utf16Units(text, length);
+        if (m_recording)
+            m_undo.recordInsert(position, QByteArrayView(text, length));
     }
-    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+    if (m_recording && (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         setModifiedMark(true);
 }
 
@@ -89,32 +119,28 @@ QString Memo::documentText() const
 
 qint64 Memo::indexOfPosition(qint64 bytePosition) const
 {
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePosition));
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
-                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
-    return lineIndex + SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(bytePosition));
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (bytePosition >= length) return m_units;
+    if (bytePosition <= 0) return 0;
+    // Count from the nearer end.
+    if (bytePosition > length / 2)
+        return m_units - SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(bytePosition), length);
+    return SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePosition));
 }
 
 qint64 Memo::positionOfIndex(qint64 index) const
 {
     const long length = SendScintilla(SCI_GETLENGTH);
     if (index <= 0) return 0;
-    if (index >= indexOfPosition(length)) return length;
-    const long line = SendScintilla(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(index),
-                                    static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
-    const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
-                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    if (index == lineIndex) return lineStart;
-    const long position = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart),
-                                        static_cast<long>(index - lineIndex));
-    return position > 0 ? position : length;
+    if (index >= m_units) return length;
+    if (index > m_units / 2)
+        return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(length), static_cast<long>(index - m_units));
+    return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, 0UL, static_cast<long>(index));
 }
 
 qint64 Memo::characterCount() const
 {
-    return indexOfPosition(SendScintilla(SCI_GETLENGTH));
+    return m_units;
 }
 
 int Memo::lineCountForBox() const
@@ -194,6 +220,37 @@ void Memo::setWholeTextUtf8(QByteArrayView utf8)
     m_undo.clear();
 }
 
+void Memo::applyDocumentSettings()
+{
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolWindows);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+void Memo::installLoadedText(const QByteArray &utf8)
+{
+    auto *loader = reinterpret_cast<DocumentLoader *>(SendScintilla(
+        SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+    if (!loader || loader->AddData(utf8.constData(), utf8.size()) != SC_STATUS_OK) {
+        if (loader) loader->Release();
+        setWholeTextUtf8(utf8);
+        return;
+    }
+    void *document = loader->ConvertToDocument();
+    // The first document stays referenced: the editor's own document object releases it.
+    if (!m_firstDocumentKept) {
+        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, SendScintilla(SCI_GETDOCPOINTER));
+        m_firstDocumentKept = true;
+    }
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
+    applyDocumentSettings();
+    m_units = utf16Units(utf8.constData(), utf8.size());
+    m_undo.clear();
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
 void Memo::loadDocument(const QString &path)
 {
     if (QFileInfo(path).size() > Capacity)
@@ -201,13 +258,12 @@ void Memo::loadDocument(const QString &path)
     const QByteArray raw = TextListFile::readBytes(path);
     const QByteArrayView text = TextListFile::untilNul(raw);
     const TextEncoding encoding = detectEncoding(text);
-    const QByteArray normal = TextListFile::normaliseLineBreaks(withoutBom(text, encoding));
-    const QByteArray utf8 = storedToUtf8(normal, encoding == TextEncoding::Windows1251 ? encoding : TextEncoding::Utf8);
+    const QByteArray utf8 = storedToUtf8WithCrLf(withoutBom(text, encoding), encoding);
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     if (utf8View() == QByteArrayView(utf8))
         return;
-    setWholeTextUtf8(utf8);
+    installLoadedText(utf8);
     m_encoding = encoding;
     setModifiedMark(false);
 }

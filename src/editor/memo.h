@@ -86,6 +86,8 @@ protected:
 private:
     void onModified(int position, int type, const char *text, int length);
     void setWholeTextUtf8(QByteArrayView utf8);
+    void installLoadedText(const QByteArray &utf8);
+    void applyDocumentSettings();
     void applyEdits(const std::vector<SingleUndo::Edit> &edits);
     void applySelectionColours();
     QString convertTyped(const QString &text) const;
@@ -93,6 +95,8 @@ private:
     qint64 positionOfIndex(qint64 index) const;
 
     SingleUndo m_undo;
+    bool m_firstDocumentKept = false;
+    qint64 m_units = 0; // UTF-16 code units of the text, kept up to date on every change
     bool m_recording = true;
     bool m_modified = false;
     bool m_hideSelection = true;

@@ -221,3 +221,34 @@ QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding)
     out.resize(written);
     return out;
 }
+
+QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding)
+{
+    const bool ansi = encoding == TextEncoding::Windows1251;
+    const auto &table = reverseTable();
+    QByteArray out;
+    // Worst cases: every byte a lone line break (2) or a three-byte character (3).
+    out.resize(bytes.size() * (ansi ? 3 : 2));
+    char *o = out.data();
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c >= 0x20 && c < 0x80) { *o++ = static_cast<char>(c); continue; }
+        if (c == '\r') {
+            *o++ = '\r';
+            *o++ = '\n';
+            if (p < end && *p == '\n') ++p;
+        } else if (c == '\n') {
+            *o++ = '\r';
+            *o++ = '\n';
+        } else if (c < 0x80 || !ansi) {
+            *o++ = static_cast<char>(c);
+        } else {
+            const auto &seq = table.utf8[c];
+            for (int k = 0; k < table.utf8Length[c]; ++k) *o++ = seq[k];
+        }
+    }
+    out.resize(o - out.data());
+    return out;
+}

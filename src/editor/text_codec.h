@@ -29,6 +29,9 @@ QByteArray encodeText(QStringView text, TextEncoding encoding);
 // Fast conversions between stored bytes and UTF-8 (the editor's own form).
 QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding);
 QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding);
+// As storedToUtf8 (the bytes without a byte-order mark), with every line break
+// (CR LF, lone CR, lone LF) turned into CR LF, in one pass.
+QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding);
 
 // True when windows-1251 has a byte for the character.
 bool windows1251Holds(char32_t codePoint);

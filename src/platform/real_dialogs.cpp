@@ -1,4 +1,5 @@
 #include "platform/real_seams.h"
+#include "platform/font_colour_dialog.h"
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -36,13 +37,10 @@ std::optional<QColor> RealDialogRunner::askColour(QWidget *parent, const QColor 
 
 std::optional<FontChoice> RealDialogRunner::askFont(QWidget *parent, const FontChoice &initial)
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial.font, parent);
-    if (!ok)
+    FontColourDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    // The font dialog offers no colour of its own; the colour dialog follows it.
-    const QColor colour = QColorDialog::getColor(initial.colour, parent);
-    return FontChoice{font, colour.isValid() ? colour : initial.colour};
+    return dialog.choice();
 }
 
 bool RealDialogRunner::askPrint(QWidget *parent, QPrinter &printer)

@@ -1,0 +1,77 @@
+// tagloom-gen: the page generators for scripts and batch use.
+#include "cli/cli_arguments.h"
+#include "editor/text_codec.h"
+#include "editor/text_list_file.h"
+#include "generators/table_source.h"
+#include "platform/failure.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+QStringList utf8Arguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView bytes(argv[i]);
+        if (!isValidUtf8(bytes))
+            throw Failure(QStringLiteral("argument %1 is not valid UTF-8").arg(i));
+        arguments << QString::fromUtf8(bytes);
+    }
+    return arguments;
+}
+
+QStringList tableLines(const CliRequest &request)
+{
+    TableSource table;
+    table.setTableName(QFileInfo(request.tableFile).absoluteFilePath());
+    table.setInnerTableName(request.innerTable);
+    table.setTableChooser([&request](const QStringList &names) -> std::optional<QString> {
+        if (request.innerTable.isEmpty())
+            throw Failure(QStringLiteral("the file holds several tables (%1); name one with --table")
+                              .arg(names.join(QStringLiteral(", "))));
+        return request.innerTable;
+    });
+    table.open();
+    table.setIndexFieldNames(request.order);
+    return tablePageLines(request.table, table);
+}
+
+void writeStandardOutput(const QByteArray &bytes)
+{
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || std::fflush(stdout) != 0)
+        throw Failure(QStringLiteral("cannot write to standard output"));
+}
+
+int run(int argc, char **argv)
+{
+    const CliRequest request = parseCliArguments(utf8Arguments(argc, argv));
+    if (request.command == CliRequest::Help) {
+        writeStandardOutput(cliHelpText().toUtf8());
+        return 0;
+    }
+    const QStringList lines =
+        request.command == CliRequest::Skeleton ? skeletonPageLines(request.skeleton) : tableLines(request);
+    if (request.output == u"-")
+        writeStandardOutput(TextListFile::toBytes(lines, TextEncoding::Windows1251));
+    else
+        TextListFile::write(request.output, lines, TextEncoding::Windows1251);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    try {
+        return run(argc, argv);
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "tagloom-gen: %s\n", failure.message().toUtf8().constData());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "tagloom-gen: %s\n", error.what());
+    }
+    return 1;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// Asks the user which table of a file to read; nothing when cancelled.
+class TableChoicePrompt {
+public:
+    virtual ~TableChoicePrompt() = default;
+    virtual std::optional<QString> choose(QWidget *parent, const QStringList &tableNames) = 0;
+};
+
+// The prompt in force: a list dialog unless another one is installed.
+TableChoicePrompt &tableChoicePrompt();
+// Installs a prompt (null restores the list dialog); returns the previous one.
+TableChoicePrompt *installTableChoicePrompt(TableChoicePrompt *prompt);

@@ -1,0 +1,169 @@
+#include "generators/table_source.h"
+#include "generators/table_order.h"
+#include "platform/date_time_texts.h"
+#include "platform/failure.h"
+#include <cmath>
+
+namespace {
+const QString prefix = QStringLiteral("Table1: ");
+
+// Runs a reader step, putting the component's name in front of its failure.
+template <typename Step>
+auto prefixed(Step step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const Failure &failure) {
+        if (failure.message().startsWith(prefix)) throw;
+        throw Failure(prefix + failure.message());
+    } catch (const std::bad_alloc &) {
+        throw Failure(prefix + QStringLiteral("Not enough memory to read the table"));
+    }
+}
+
+QString findName(const QStringList &names, const QString &wanted)
+{
+    if (names.contains(wanted)) return wanted;
+    for (const QString &name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
+    return {};
+}
+} // namespace
+
+QString displayTextOf(const QVariant &value, TableField::Kind kind)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double: {
+        // Plain digits for everyday magnitudes, an exponent only for extreme ones.
+        const double number = value.toDouble();
+        const double magnitude = std::abs(number);
+        const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e15);
+        return QLocale::c().toString(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return DateTimeTexts::shortDate(value.toDate());
+    case QMetaType::QTime:
+        return DateTimeTexts::longTime(value.toTime());
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        // A moment at midnight shows as its date alone.
+        if (kind != TableField::Time && moment.time() == QTime(0, 0))
+            return DateTimeTexts::shortDate(moment.date());
+        return DateTimeTexts::dateAndTime(moment);
+    }
+    case QMetaType::QByteArray:
+        return {}; // binary values have no text to show
+    default:
+        return value.toString();
+    }
+}
+
+void TableSource::close()
+{
+    m_open = false;
+    m_data = {};
+    m_order.clear();
+    m_cursor = 0;
+}
+
+void TableSource::setTableName(const QString &path)
+{
+    m_path = path;
+}
+
+void TableSource::open()
+{
+    if (m_open) return;
+    if (m_path.isEmpty()) throw Failure(prefix + QStringLiteral("Missing TableName property"));
+
+    TableData data = prefixed([&] {
+        std::unique_ptr<TableReader> reader = readerForFile(m_path);
+        const QStringList names = reader->tableNames(m_path);
+        QString table;
+        if (names.size() == 1) {
+            table = names.first();
+        } else if (!names.isEmpty()) {
+            if (m_chooser) {
+                if (std::optional<QString> chosen = m_chooser(names); chosen && !chosen->isEmpty())
+                    m_innerTable = *chosen;
+            }
+            if (m_innerTable.isEmpty())
+                throw Failure(QStringLiteral("No table chosen in \"%1\"").arg(m_path));
+            table = findName(names, m_innerTable);
+            if (table.isEmpty())
+                throw Failure(QStringLiteral("Table \"%1\" not found in \"%2\"").arg(m_innerTable, m_path));
+        }
+        if (!table.isEmpty()) m_innerTable = table;
+        return reader->read(m_path, table);
+    });
+
+    m_data = std::move(data);
+    m_open = true;
+    m_cursor = 0;
+    m_order.clear();
+    try {
+        applyOrder(m_indexFieldNames);
+    } catch (const Failure &) {
+        // The kept names do not fit this table: report it once and forget them,
+        // so that the next open of this table is not refused again.
+        m_indexFieldNames.clear();
+        close();
+        throw;
+    }
+}
+
+void TableSource::setIndexFieldNames(const QString &names)
+{
+    if (m_open) applyOrder(names);
+    m_indexFieldNames = names;
+}
+
+void TableSource::applyOrder(const QString &names)
+{
+    const std::optional<QList<int>> keys = TableOrder::fieldIndexes(m_data.fields, names);
+    if (!keys) throw Failure(prefix + QStringLiteral("No index for fields '%1'").arg(names));
+    m_order = TableOrder::sortedRecords(m_data, *keys);
+    m_cursor = 0;
+}
+
+int TableSource::fieldCount() const
+{
+    return m_open ? int(m_data.fields.size()) : 0;
+}
+
+QString TableSource::fieldName(int index) const
+{
+    if (!m_open || index < 0 || index >= m_data.fields.size()) return {};
+    return m_data.fields.at(index).name;
+}
+
+void TableSource::first()
+{
+    m_cursor = 0;
+}
+
+bool TableSource::eof() const
+{
+    return !m_open || m_cursor >= m_order.size();
+}
+
+void TableSource::next()
+{
+    if (!eof()) ++m_cursor;
+}
+
+QString TableSource::displayText(int field) const
+{
+    if (eof() || field < 0 || field >= m_data.fields.size()) return {};
+    const QList<QVariant> &record = m_data.records.at(m_order.at(m_cursor));
+    if (field >= record.size()) return {};
+    return displayTextOf(record.at(field), m_data.fields.at(field).kind);
+}

@@ -1,0 +1,388 @@
+#include "editor/memo.h"
+#include "editor/text_list_file.h"
+#include "shell/status_bar.h"
+#include "shell/tform1.h"
+#include "shell/toolbar_panel.h"
+#include "support/scripted_seams.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<ScriptedSeams> seams;
+    std::unique_ptr<TForm1> form;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(target, Qt::Key(key), mods);
+    }
+    void typeIntoEditor(const char *text)
+    {
+        form->Memo1->setFocus();
+        for (const char *c = text; *c; ++c) QTest::keyClick(form->Memo1, *c);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(QDir::setCurrent(dir.path())); }
+
+    void init()
+    {
+        seams = std::make_unique<ScriptedSeams>();
+        form = std::make_unique<TForm1>();
+        form->FormCreate();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->Memo1->setFocus();
+    }
+    void cleanup()
+    {
+        form.reset();
+        seams.reset();
+    }
+
+    void closingWithoutTheMarkAsksNothing()
+    {
+        form->close();
+        QVERIFY(form->closeAccepted());
+        QVERIFY(seams->boxes.shown.isEmpty());
+    }
+
+    void closingWithTheMarkAsksAndFollowsTheAnswer_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("chosenFile");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("yes") << int(BoxYes) << QString() << false;
+        QTest::newRow("no, dialog cancelled") << int(BoxNo) << QString() << false;
+        QTest::newRow("no, file chosen") << int(BoxNo) << QStringLiteral("kept.html") << true;
+    }
+    void closingWithTheMarkAsksAndFollowsTheAnswer()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, chosenFile);
+        QFETCH(bool, written);
+        typeIntoEditor("ab");
+        seams->boxes.answers.push_back(answer);
+        if (!chosenFile.isEmpty()) seams->files.answers.push_back(path(chosenFile));
+        form->close();
+        QVERIFY(form->closeAccepted());
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        const BoxRequest &box = seams->boxes.shown[0];
+        QCOMPARE(box.text, QStringLiteral("Файл не сохранён!\n\r Неужели Вы действительно хотите выйти?"));
+        QCOMPARE(box.caption, QStringLiteral("Warning"));
+        QCOMPARE(box.buttons, BoxYes | BoxNo);
+        if (written) QCOMPARE(TextListFile::readBytes(path(chosenFile)), QByteArray("ab"));
+    }
+
+    void closeWhoseSaveFailsKeepsTheWindowOpen()
+    {
+        typeIntoEditor("x");
+        seams->boxes.answers.push_back(BoxNo);
+        seams->files.answers.push_back(path("no/such/folder/x.html"));
+        form->close();
+        QVERIFY(!form->closeAccepted());
+        QCOMPARE(seams->boxes.shown.last().caption, QStringLiteral("Tagloom 3.0"));
+        QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
+    }
+
+    void exitFollowsTheMarkAndTheAnswer()
+    {
+        press(Qt::Key_Escape); // no mark: the close path
+        QVERIFY(form->closeAccepted());
+
+        cleanup();
+        init();
+        typeIntoEditor("a");
+        seams->boxes.answers.push_back(BoxYes);
+        form->speedButton(8)->click();
+        QVERIFY(form->endedByExit());
+        QVERIFY(!form->closeAccepted());
+
+        cleanup();
+        init();
+        typeIntoEditor("a");
+        seams->boxes.answers.push_back(BoxNo);
+        seams->files.answers.push_back(path("exit.html"));
+        form->menuItem("N11")->trigger();
+        QVERIFY(!form->endedByExit());
+        QVERIFY(!form->closeAccepted());
+        QVERIFY(!form->Memo1->modifiedMark());
+        QCOMPARE(TextListFile::readBytes(path("exit.html")), QByteArray("a"));
+    }
+
+    void editingShortcutsActOnTheEditorFromTheAddressBox()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("hello world"));
+        form->Memo1->setSelStart(0);
+        form->Memo1->setSelLength(6);
+        form->ComboBox1->setEditText(QStringLiteral("address"));
+        form->ComboBox1->setFocus();
+        form->ComboBox1->lineEdit()->setCursorPosition(0);
+        press(Qt::Key_Delete);
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("world"));
+        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("address"));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("hello world"));
+    }
+
+    void deleteInTheEditorNeverTakesTheNextCharacter()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("abc"));
+        form->Memo1->setSelStart(1);
+        press(Qt::Key_Delete);
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("abc"));
+    }
+
+    void panelToggleTwiceRestoresThePanel()
+    {
+        seams->dialogs.colours.push_back(QColor(Qt::red));
+        QWidget *toggled[] = {form->Panel1, form->Panel2, form->BitBtn1, form->ColorBox1};
+        press(Qt::Key_F3, Qt::ControlModifier);
+        for (QWidget *w : toggled) QVERIFY(w->isHidden());
+        QVERIFY(!form->menuItem("N30")->isChecked());
+        press(Qt::Key_F3, Qt::ControlModifier);
+        for (QWidget *w : toggled) QVERIFY(!w->isHidden());
+        QVERIFY(form->menuItem("N30")->isChecked());
+        QCOMPARE(seams->dialogs.colours.size(), size_t(1)); // the colour command did not run
+    }
+
+    void menuItemWorksWhileThePanelIsHidden()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("text"));
+        form->speedButton(22)->click();
+        QVERIFY(form->Panel1->isHidden());
+        form->menuItem("N3")->trigger();
+        QCOMPARE(form->Memo1->documentText(), QString());
+        QVERIFY(!form->Memo1->modifiedMark());
+    }
+
+    void saveAsksOnceThenRemembersThePath()
+    {
+        typeIntoEditor("one");
+        seams->files.answers.push_back(path("saved.html"));
+        press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!form->Memo1->modifiedMark());
+        typeIntoEditor("two");
+        press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(seams->files.requests.size(), 1);
+        QCOMPARE(TextListFile::readBytes(path("saved.html")), QByteArray("onetwo"));
+
+        // A file opened later is where the next Save writes.
+        TextListFile::writeBytes(path("other.txt"), "other");
+        seams->files.answers.push_back(path("other.txt"));
+        form->speedButton(1)->click();
+        form->Memo1->setSelStart(5);
+        typeIntoEditor("!");
+        form->speedButton(4)->click();
+        QCOMPARE(TextListFile::readBytes(path("other.txt")), QByteArray("other!"));
+        QCOMPARE(TextListFile::readBytes(path("saved.html")), QByteArray("onetwo"));
+    }
+
+    void failedSaveKeepsMarkAndPath()
+    {
+        typeIntoEditor("x");
+        seams->files.answers.push_back(path("missing/dir/x.html"));
+        form->speedButton(4)->click();
+        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->rememberedSavePath().isEmpty());
+        QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
+    }
+
+    void openShowsTheFileNameAndCancelStillRefreshes()
+    {
+        QDir(dir.path()).mkpath("sub");
+        TextListFile::writeBytes(path("sub/page.htm"), "<P>\n");
+        seams->files.answers.push_back(path("sub/page.htm"));
+        form->speedButton(1)->click();
+        QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.htm"));
+        QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 5"));
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("<P>\r\n"));
+
+        form->Memo1->setSelStart(5);
+        typeIntoEditor("z");
+        form->speedButton(1)->click(); // cancelled
+        QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 6"));
+        QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.htm"));
+        QCOMPARE(seams->files.requests.last().fileName, path("sub/page.htm"));
+    }
+
+    void openingTheFileAlreadyShownChangesNothing()
+    {
+        TextListFile::writeBytes(path("same.txt"), "abc");
+        seams->files.answers.push_back(path("same.txt"));
+        form->speedButton(1)->click();
+        form->Memo1->setSelStart(3);
+        typeIntoEditor("d");
+        form->speedButton(4)->click(); // saves to the opened file
+        form->Memo1->setSelStart(1);
+        form->Memo1->setSelLength(2);
+        seams->files.answers.push_back(path("same.txt"));
+        form->speedButton(1)->click();
+        QCOMPARE(form->Memo1->selStart(), 1);
+        QCOMPARE(form->Memo1->selLength(), 2);
+        QVERIFY(form->Memo1->canUndoLast());
+        QVERIFY(!form->Memo1->modifiedMark());
+    }
+
+    void insertFileKeepsItsLineBreaksAndStopsAtNul()
+    {
+        TextListFile::writeBytes(path("in.txt"), QByteArray("a\nb\0c", 5));
+        seams->files.answers.push_back(path("in.txt"));
+        form->speedButton(33)->click();
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
+        form->speedButton(17)->click();
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
+
+        TextListFile::writeBytes(path("zero.txt"), QByteArray("\0x", 2));
+        form->Memo1->selectWholeText();
+        form->Memo1->setModifiedMark(false);
+        seams->files.answers.push_back(path("zero.txt"));
+        form->speedButton(33)->click();
+        QCOMPARE(form->Memo1->documentText(), QString());
+        QVERIFY(form->Memo1->modifiedMark());
+    }
+
+    void editorColourAndFontCommandsApplyTheChoice()
+    {
+        seams->dialogs.colours.push_back(QColor(10, 20, 30));
+        form->speedButton(27)->click();
+        QCOMPARE(form->Memo1->backgroundColour(), QColor(10, 20, 30));
+        QFont chosen(QStringLiteral("DejaVu Serif"), 14);
+        chosen.setBold(true);
+        seams->dialogs.fonts.push_back(FontChoice{chosen, QColor(Qt::darkGreen)});
+        form->speedButton(28)->click();
+        QCOMPARE(form->Memo1->editorFont().pointSize(), 14);
+        QCOMPARE(form->Memo1->fontColour(), QColor(Qt::darkGreen));
+    }
+
+    void printingWritesTheLinesToThePrinter()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+        const QString pdf = path("out.pdf");
+        form->Memo1->replaceSelection(QStringLiteral("one line\r\nsecond line\r\n") + QString(400, u'w'));
+        seams->dialogs.printFile = pdf;
+        seams->dialogs.printAnswers.push_back(true);
+        form->speedButton(6)->click();
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(printed.contains(QStringLiteral("one line")));
+        QVERIFY(printed.contains(QStringLiteral("second line")));
+        QVERIFY(printed.count(u'w') == 400);
+        QVERIFY(printed.split(u'\n').filter(QStringLiteral("www")).size() >= 2); // the long line continues
+
+        // An empty document prints one blank page; a cancelled dialog prints nothing.
+        form->Memo1->newDocument();
+        seams->dialogs.printFile = path("empty.pdf");
+        seams->dialogs.printAnswers = {true, false};
+        form->speedButton(6)->click();
+        QProcess info;
+        info.start("pdfinfo", {path("empty.pdf")});
+        QVERIFY(info.waitForFinished());
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
+        seams->dialogs.printFile = path("cancelled.pdf");
+        form->speedButton(6)->click();
+        QVERIFY(!QFile::exists(path("cancelled.pdf")));
+    }
+
+    void keyCodeButtonShowsVirtualKeyCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("A") << int(Qt::Key_A) << "65";
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << "16";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "13";
+        QTest::newRow("F5") << int(Qt::Key_F5) << "116";
+    }
+    void keyCodeButtonShowsVirtualKeyCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, code);
+        form->BitBtn1->setFocus();
+        QTest::keyRelease(form->BitBtn1, Qt::Key(key));
+        QCOMPARE(form->Label1->text(), code);
+    }
+
+    void leftButtonDragsTheBannerAndRightButtonDoesNot()
+    {
+        const QPoint start = form->Panel2->pos();
+        QTest::mousePress(form->Panel2, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(form->Panel2, Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(form->Panel2->pos(), start);
+        QTest::mousePress(form->Panel2, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), form->Panel2->mapToGlobal(QPointF(25, 15)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Panel2, &move);
+        QTest::mouseRelease(form->Panel2, Qt::LeftButton, {}, QPoint(25, 15));
+        QCOMPARE(form->Panel2->pos(), start + QPoint(20, 10));
+    }
+
+    void theMenusCarryTheirCommands()
+    {
+        QCOMPARE(form->menuItem("N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(form->menuItem("N30")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
+        QVERIFY(form->menuItem("N35")->shortcut().isEmpty());
+        QCOMPARE(form->speedButton(4)->toolTip(), QStringLiteral("Сохранить "));
+        QCOMPARE(form->speedButton(31)->geometry(), QRect(8 + 24 * 28, 8, 23, 22));
+        QCOMPARE(form->PopupMenu2->actions().size(), 29);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tagloom 3.0"));
+
+        // A panel menu item runs the command of the same caption.
+        form->Memo1->replaceSelection(QStringLiteral("text"));
+        form->PopupMenu2->actions().at(1)->trigger(); // "Новый"
+        QCOMPARE(form->Memo1->documentText(), QString());
+    }
+
+    void tableGeneratorAsksFirst()
+    {
+        QWidget table;
+        WindowSet windows;
+        windows.form6 = &table;
+        form->setWindowSet(windows);
+        seams->boxes.answers = {BoxNo, BoxYes};
+        form->speedButton(31)->click();
+        QVERIFY(table.isHidden());
+        QCOMPARE(seams->boxes.shown[0].text,
+                 QStringLiteral("Действительно ли Вы хотите\n\rсгенерировать страницу на основе базы данных?"));
+        QCOMPARE(seams->boxes.shown[0].kind, BoxKind::Confirmation);
+        form->speedButton(31)->click();
+        QVERIFY(!table.isHidden());
+        form->setWindowSet({});
+    }
+
+    void previewTabWritesThePageAndFallsBack()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("<HTML>\r\n"));
+        emit form->PageControl1->tabBarClicked(1);
+        QCOMPARE(TextListFile::readBytes(QStringLiteral("Htmltest.html")), QByteArray("<HTML>\r\n"));
+        QCOMPARE(seams->launcher.launches.size(), 1);
+        QCOMPARE(seams->launcher.launches[0].target, QStringLiteral("Htmltest.html"));
+        QCOMPARE(seams->launcher.launches[0].show, 2);
+        QCOMPARE(form->PageControl1->currentIndex(), 0);
+    }
+
+    void startUpDocumentIsLoadedFromTheWorkingDirectory()
+    {
+        cleanup();
+        TextListFile::writeBytes(QStringLiteral("HTML.txt"), "<BODY>\n");
+        init();
+        QFile::remove(QStringLiteral("HTML.txt"));
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("<BODY>\r\n"));
+        QVERIFY(!form->Memo1->modifiedMark());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
