@@ -24,6 +24,8 @@ ProgramWindows::ProgramWindows()
     set.form5 = create([] { return new TForm5; });
     set.form6 = create([] { return new TForm6; });
     set.form7 = create([] { return new TForm7; });
+    if (auto *skeleton = qobject_cast<TForm7 *>(set.form7))
+        skeleton->setViewOwner(set.form2);
     m_form1->setWindowSet(set);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/memo.h"
 #include "editor/text_list_file.h"
+#include "shell/settings_location.h"
 #include "shell/status_bar.h"
 #include "shell/tform1.h"
 #include "shell/toolbar_panel.h"
@@ -34,7 +35,11 @@ class MainWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(QDir::setCurrent(dir.path())); }
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(dir.path()));
+        SettingsLocation::setFolderForTesting(dir.path());
+    }
 
     void init()
     {

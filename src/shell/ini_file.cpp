@@ -1,0 +1,202 @@
+#include "shell/ini_file.h"
+#include "editor/text_list_file.h"
+#include "platform/failure.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The name of a section header line ("[name]"), or nothing.
+std::optional<QStringView> sectionName(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    if (!text.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = text.indexOf(u']');
+    return (close < 0 ? text.sliced(1) : text.sliced(1, close - 1)).trimmed();
+}
+
+// The key of a "key=value" line, or nothing for blank, comment and other lines.
+std::optional<QStringView> keyName(QStringView line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    const QStringView key = line.first(equals).trimmed();
+    if (key.isEmpty() || key.startsWith(u';') || key.startsWith(u'['))
+        return std::nullopt;
+    return key;
+}
+
+bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+
+// A value written so that reading it back gives the same text: line breaks
+// cannot live in a line, and blanks or quotes at the ends would be stripped.
+QString storedValue(const QString &value)
+{
+    QString text = value;
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    const bool needsQuotes = !text.isEmpty()
+        && (text.front().isSpace() || text.back().isSpace()
+            || (text.size() > 1 && isQuote(text.front()) && text.back() == text.front()));
+    return needsQuotes ? u'"' + text + u'"' : text;
+}
+
+bool fits1251(const QString &text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (!windows1251Holds(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+    if (!QFileInfo::exists(m_path))
+        return;
+    const QByteArray bytes = TextListFile::readBytes(m_path);
+    // Every byte is kept, a stray NUL included, so that writing loses nothing.
+    const DecodedText decoded = decodeDetected(bytes);
+    m_encoding = decoded.encoding;
+    const qsizetype firstBreak = decoded.text.indexOf(u'\n');
+    if (firstBreak >= 0 && (firstBreak == 0 || decoded.text[firstBreak - 1] != u'\r'))
+        m_lineBreak = QStringLiteral("\n");
+    m_lines = TextListFile::splitLines(decoded.text);
+}
+
+IniFile::Found IniFile::find(QStringView section, QStringView key) const
+{
+    Found found;
+    bool inside = false;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString &line = m_lines[i];
+        if (const auto name = sectionName(line)) {
+            if (inside)
+                break; // the first section of that name is the one used
+            inside = name->compare(section, Qt::CaseInsensitive) == 0;
+            if (inside)
+                found.sectionLine = found.lastLine = i;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (!line.trimmed().isEmpty())
+            found.lastLine = i;
+        if (found.keyLine < 0) {
+            const auto name = keyName(line);
+            if (name && name->compare(key, Qt::CaseInsensitive) == 0)
+                found.keyLine = i;
+        }
+    }
+    return found;
+}
+
+std::optional<QString> IniFile::value(QStringView section, QStringView key) const
+{
+    const Found found = find(section, key);
+    if (found.keyLine < 0)
+        return std::nullopt;
+    const QString &line = m_lines[found.keyLine];
+    QStringView text = QStringView(line).sliced(line.indexOf(u'=') + 1).trimmed();
+    if (text.size() > 1 && isQuote(text.front()) && text.back() == text.front())
+        text = text.sliced(1, text.size() - 2);
+    return text.first(qMin<qsizetype>(text.size(), MaxValueLength)).toString();
+}
+
+QString IniFile::readString(QStringView section, QStringView key, const QString &fallback) const
+{
+    return value(section, key).value_or(fallback);
+}
+
+qint32 IniFile::readInteger(QStringView section, QStringView key, qint32 fallback) const
+{
+    const auto text = value(section, key);
+    if (!text)
+        return fallback;
+    return parseInteger(*text).value_or(fallback);
+}
+
+std::optional<qint32> IniFile::parseInteger(QStringView text)
+{
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'-' || text.front() == u'+')) {
+        negative = text.front() == u'-';
+        text = text.sliced(1);
+    }
+    int base = 10;
+    if (text.startsWith(u'$')) {
+        base = 16;
+        text = text.sliced(1);
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.sliced(2);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    quint64 magnitude = 0;
+    for (const QChar c : text) {
+        const int digit = c.isDigit() && c.unicode() < 128 ? c.unicode() - u'0'
+            : (base == 16 && c.toLower() >= u'a' && c.toLower() <= u'f') ? c.toLower().unicode() - u'a' + 10
+            : -1;
+        if (digit < 0)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    if (base == 10) {
+        if (magnitude > (negative ? 2147483648ull : 2147483647ull))
+            return std::nullopt;
+        return static_cast<qint32>(negative ? -static_cast<qint64>(magnitude) : static_cast<qint64>(magnitude));
+    }
+    const auto bits = static_cast<qint32>(static_cast<quint32>(magnitude));
+    return negative ? static_cast<qint32>(0u - static_cast<quint32>(bits)) : bits;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString line = key + u'=' + storedValue(value);
+    const Found found = find(section, key);
+    if (found.keyLine >= 0) {
+        const QString &old = m_lines[found.keyLine];
+        m_lines[found.keyLine] = old.first(old.indexOf(u'=')).trimmed() + u'=' + storedValue(value);
+    } else if (found.sectionLine >= 0) {
+        m_lines.insert(found.lastLine + 1, line);
+    } else {
+        if (!m_lines.isEmpty() && !m_lines.back().trimmed().isEmpty())
+            m_lines.append(QString());
+        m_lines.append(u'[' + section + u']');
+        m_lines.append(line);
+    }
+    save();
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::save() const
+{
+    const Failure failure(QStringLiteral("Unable to write to ") + m_path);
+    QString text;
+    for (const QString &line : m_lines)
+        text += line + m_lineBreak;
+    TextEncoding encoding = m_encoding;
+    if (encoding == TextEncoding::Windows1251 && !fits1251(text))
+        encoding = TextEncoding::Utf8;
+    const QByteArray bytes = encodeText(text, encoding);
+
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw failure;
+    QSaveFile file(m_path);
+    // A file that may be written in a folder that may not still takes the write.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw failure;
+}

@@ -1,0 +1,42 @@
+#include "shell/settings_location.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace SettingsLocation {
+namespace {
+QString &testFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString choosePath(const QString &executableFolder, bool executableFolderWritable,
+                   const QString &xdgConfigHome, const QString &homeFolder)
+{
+    const QString name = QString::fromUtf16(FileName);
+    if (executableFolderWritable && !executableFolder.isEmpty())
+        return QDir(executableFolder).filePath(name);
+    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    const QString configHome = QDir::isAbsolutePath(xdgConfigHome)
+        ? xdgConfigHome
+        : QDir(homeFolder).filePath(QStringLiteral(".config"));
+    return QDir(QDir(configHome).filePath(QStringLiteral("tagloom"))).filePath(name);
+}
+
+QString settingsPath()
+{
+    if (!testFolder().isEmpty())
+        return QDir(testFolder()).filePath(QString::fromUtf16(FileName));
+    const QString folder = QCoreApplication::applicationDirPath();
+    return choosePath(folder, QFileInfo(folder).isWritable(),
+                      qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+}
+
+void setFolderForTesting(const QString &folder)
+{
+    testFolder() = folder;
+}
+
+} // namespace SettingsLocation

@@ -1,0 +1,192 @@
+#include "build_texts.h"
+#include "shell/tform1.h"
+#include "support/scripted_seams.h"
+#include "web/tform3.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entries(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list.append(box->itemText(i));
+    return list;
+}
+
+QStringList targets(const ScriptedSeams &seams)
+{
+    QStringList list;
+    for (const LaunchRecord &launch : seams.launcher.launches)
+        list.append(launch.target);
+    return list;
+}
+} // namespace
+
+class WebWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir *m_dir = nullptr;
+    QString m_oldDir;
+
+    void search(TForm1 &window, const QString &text)
+    {
+        window.ComboBox1->setEditText(text);
+        window.speedButton(9)->click();
+    }
+
+private slots:
+    void init()
+    {
+        m_oldDir = QDir::currentPath();
+        m_dir = new QTemporaryDir;
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldDir);
+        delete m_dir;
+    }
+
+    void searchAddsOpensAndSaves_data()
+    {
+        QTest::addColumn<QByteArray>("loaded"); // "Adr.txt" before start-up; empty: no file
+        QTest::addColumn<QStringList>("searched");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("empty box") << QByteArray() << QStringList{""} << QStringList{""} << QByteArray("\r\n");
+        QTest::newRow("same address twice") << QByteArray() << QStringList{"www.a.ru", "www.a.ru"}
+                                            << QStringList{"www.a.ru", "www.a.ru"}
+                                            << QByteArray("www.a.ru\r\nwww.a.ru\r\n");
+        QTest::newRow("unsorted file written sorted")
+            << QByteArray("www.z.ru\r\nWWW.B.RU\r\n\r\nwww.a.ru\r\n") << QStringList{"mc"}
+            << QStringList{"", "mc", "www.a.ru", "WWW.B.RU", "www.z.ru"}
+            << QByteArray("\r\nmc\r\nwww.a.ru\r\nWWW.B.RU\r\nwww.z.ru\r\n");
+    }
+    void searchAddsOpensAndSaves()
+    {
+        QFETCH(QByteArray, loaded);
+        QFETCH(QStringList, searched);
+        QFETCH(QStringList, listed);
+        QFETCH(QByteArray, saved);
+        if (!loaded.isEmpty())
+            writeFile("Adr.txt", loaded);
+        ScriptedSeams seams;
+        TForm1 window;
+        window.FormCreate();
+        QCOMPARE(window.ComboBox1->currentText(), QString()); // loading fills the list only
+        for (const QString &text : searched)
+            search(window, text);
+        QCOMPARE(entries(window.ComboBox1), listed);
+        QCOMPARE(targets(seams), searched);
+        for (const LaunchRecord &launch : seams.launcher.launches) {
+            QCOMPARE(launch.owner, &window);
+            QCOMPARE(launch.show, 1);
+        }
+        QCOMPARE(fileBytes("Adr.txt"), saved);
+        QVERIFY(seams.boxes.shown.isEmpty());
+    }
+
+    void arrowKeysOpenEveryEntryPassedOver()
+    {
+        writeFile("Adr.txt", "c.ru\r\na.ru\r\nb.ru\r\n");
+        ScriptedSeams seams;
+        TForm1 window;
+        window.FormCreate();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.ComboBox1->setFocus();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+            QTest::keyClick(window.windowHandle(), key);
+        QCOMPARE(targets(seams), (QStringList{"a.ru", "b.ru", "c.ru", "b.ru"}));
+        QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("b.ru"));
+
+        // Enter in the box picks nothing and adds nothing, even for a listed address.
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        QCOMPARE(seams.launcher.launches.size(), 4);
+
+        // Choosing an entry neither adds nor saves.
+        QCOMPARE(entries(window.ComboBox1), (QStringList{"a.ru", "b.ru", "c.ru"}));
+        QCOMPARE(fileBytes("Adr.txt"), QByteArray("c.ru\r\na.ru\r\nb.ru\r\n"));
+    }
+
+    void historyFileFailures()
+    {
+        QVERIFY(QDir::current().mkdir("Adr.txt"));
+        ScriptedSeams seams;
+        TForm1 window;
+        window.FormCreate();
+        QCOMPARE(window.ComboBox1->count(), 0);
+        QCOMPARE(seams.boxes.shown.size(), 1);
+        QVERIFY(seams.boxes.shown[0].text.contains("Adr.txt"));
+
+        // A failed save comes after the address was added and opened.
+        search(window, "www.a.ru");
+        QCOMPARE(entries(window.ComboBox1), QStringList{"www.a.ru"});
+        QCOMPARE(targets(seams), QStringList{"www.a.ru"});
+        QCOMPARE(seams.boxes.shown.size(), 2);
+        QCOMPARE(seams.boxes.shown[1].caption, QStringLiteral("Tagloom 3.0"));
+        QVERIFY(seams.boxes.shown[1].text.contains("Adr.txt"));
+    }
+
+    void contactLabelsOpenTheAuthorsAddresses()
+    {
+        ScriptedSeams seams;
+        TForm1 window;
+        window.show();
+        QTest::mouseClick(window.Label2, Qt::LeftButton);
+        QTest::mouseClick(window.Label3, Qt::LeftButton);
+        QCOMPARE(targets(seams), (QStringList{QString::fromUtf8(BuildTexts::AuthorWeb),
+                                              "mailto:" + QString::fromUtf8(BuildTexts::AuthorEmail)}));
+        for (const LaunchRecord &launch : seams.launcher.launches) {
+            QCOMPARE(launch.owner, &window);
+            QCOMPARE(launch.show, 3);
+        }
+        QCOMPARE(window.ComboBox1->count(), 0);
+    }
+
+    void siteLauncherShowsWithoutBlocking()
+    {
+        ScriptedSeams seams;
+        TForm1 window;
+        TForm3 sites;
+        WindowSet set;
+        set.form3 = &sites;
+        window.setWindowSet(set);
+        window.show();
+        QVERIFY(sites.isHidden());
+        window.speedButton(32)->click();
+        QVERIFY(sites.isVisible());
+        sites.Edit1->setText("kept");
+        window.speedButton(32)->click();
+        QVERIFY(sites.isVisible());
+        QVERIFY(sites.close());
+        window.speedButton(32)->click();
+        QVERIFY(sites.isVisible());
+        QCOMPARE(sites.Edit1->text(), QStringLiteral("kept"));
+        QVERIFY(seams.launcher.launches.isEmpty());
+    }
+};
+
+QTEST_MAIN(WebWindowTest)
+#include "test_web_window.moc"
