@@ -275,7 +275,11 @@ void Memo::writeDocument(const QString &path) const
 
 void Memo::replaceAllText(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    replaceAllTextUtf8(text.toUtf8());
+}
+
+void Memo::replaceAllTextUtf8(QByteArrayView utf8)
+{
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     setWholeTextUtf8(utf8);

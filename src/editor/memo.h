@@ -38,6 +38,7 @@ public:
     void writeDocument(const QString &path) const; // throws Failure
     // Replaces the whole text as one command insertion (mark set, undo discarded).
     void replaceAllText(const QString &text);
+    void replaceAllTextUtf8(QByteArrayView utf8);
     void newDocument();
 
     bool modifiedMark() const { return m_modified; }

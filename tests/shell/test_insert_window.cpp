@@ -1,0 +1,285 @@
+#include "editor/memo.h"
+#include "platform/date_time_texts.h"
+#include "shell/tform1.h"
+#include "support/scripted_seams.h"
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+class InsertWindowTest : public QObject {
+    Q_OBJECT
+    ScriptedSeams *seams = nullptr;
+    TForm1 *window = nullptr;
+    Memo *memo = nullptr;
+
+    void setDocument(const QString &text, int selStart = 0, int selLength = 0)
+    {
+        memo->replaceAllText(text);
+        memo->setModifiedMark(false);
+        memo->setSelStart(selStart);
+        memo->setSelLength(selLength);
+    }
+    void click(int button) { window->speedButton(button)->click(); }
+    void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(target, key, modifiers);
+    }
+    QDialog *dialog(const char *name) { return window->findChild<QDialog *>(QLatin1String(name)); }
+    QLineEdit *field(QDialog *dialog, const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
+    QPushButton *button(QDialog *dialog, const char *name) { return dialog->findChild<QPushButton *>(QLatin1String(name)); }
+    void chooseColour(int row)
+    {
+        QComboBox *box = window->ColorBox1;
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    }
+    // Undo right after a command insertion leaves the text as it is.
+    void verifyUndoDoesNothing()
+    {
+        const QString before = memo->documentText();
+        click(17);
+        QCOMPARE(memo->documentText(), before);
+    }
+
+private slots:
+    void init()
+    {
+        seams = new ScriptedSeams;
+        window = new TForm1;
+        memo = window->Memo1;
+        window->show();
+        QApplication::setActiveWindow(window);
+        memo->setFocus();
+    }
+    void cleanup()
+    {
+        delete window;
+        delete seams;
+        DateTimeTexts::resetLocale();
+    }
+
+    void tagItemReplacesSelectionWithItsText_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        const char *rows[][3] = {
+            {"Body1", "<BODY>", "<BODY></BODY>"}, {"FONT1", "<FONT>", "<FONT></FONT>"},
+            {"ABLE1", "<TABLE>", "<TABLE></TABLE>"}, {"R1", "<TR>", "<TR></TR>"},
+            {"H1", "<TH>", "<TH></TH>"}, {"D1", "<TD>", "<TD></TD>"},
+            {"H11", "<H1>", "<H1></H1>"}, {"H21", "<H2>", "<H2></H2>"},
+            {"H31", "<H3>", "<H3></H3>"}, {"ITLE1", "<TITLE>", "<TITLE></TITLE>"},
+            {"H41", "<H4>", "<H4></H4>"}, {"H51", "<H5>", "<H5></H5>"},
+            {"H61", "<H6>", "<H6></H6>"}, {"CENTER1", "<CENTER>", "<CENTER></CENTER>"},
+            {"LEFT1", "<LEFT>", "<LEFT></LEFT>"}, {"RIGHT1", "<RIGHT>", "<RIGHT></RIGHT>"},
+            {"P1", "<P>", "<P></P>"}, {"UL1", "<UL>", "<UL></UL>"},
+            {"OL1", "<OL>", "<OL></OL>"}, {"LI1", "<LI>", "<LI></LI>"},
+            {"BR1", "<BR>", "<BR></BR>"}, {"SCRIPT1", "<SCRIPT>", "<SCRIPT></SCRIPT>"},
+            {"BODY2", "<TBODY>", "<TBODY></TBODY>"}, {"B1", "<B>", "<B></B>"},
+            {"I1", "<I>", "<I></I>"}, {"U1", "<U>", "<U></U>"},
+            {"ELETYPE1", "<TELETYPE>", "<TELETYPE></TELETYPE>"}, {"STRIKE1", "<STRIKE>", "<STRIKE></STRIKE>"},
+            {"SUP1", "<SUP>", "<SUP></SUP>"}, {"SUB1", "<SUB>", "<SUB></SUB>"},
+            {"CAPTION1", "<CAPTION>", "<CAPTION></CAPTION>"}, {"AHREF1", "<A HREF>", "<A HREF=\"\"></A>"},
+            {"ANAME1", "<A NAME>", "<A NAME=\"\"></A>"}, {"IMG1", "<IMG>", "<IMG>"},
+            {"EMBED1", "<EMBED>", "<EMBED>"}, {"HR1", "<HR>", "<HR COLOR=\"\">"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+    }
+    void tagItemReplacesSelectionWithItsText()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QCOMPARE(window->PopupMenu1->actions().size(), 36);
+        auto *action = window->PopupMenu1->findChild<QAction *>(item);
+        QVERIFY(action);
+        QVERIFY(window->PopupMenu1->actions().contains(action));
+        QCOMPARE(action->text(), caption);
+        QVERIFY(action->shortcut().isEmpty());
+
+        setDocument(QStringLiteral("a word here"), 2, 4);
+        action->trigger();
+        QCOMPARE(memo->documentText(), QStringLiteral("a ") + text + QStringLiteral(" here"));
+        QCOMPARE(memo->selStart(), qint64(2 + text.size()));
+        QCOMPARE(memo->selLength(), qint64(0));
+        QVERIFY(memo->modifiedMark());
+        verifyUndoDoesNothing();
+    }
+
+    void colourBoxInsertsOnEveryChoiceAndKeepsTheFocus()
+    {
+        QComboBox *box = window->ColorBox1;
+        QCOMPARE(box->count(), 20);
+        QCOMPARE(box->currentText(), QStringLiteral("clBlack"));
+        QVERIFY(!box->itemIcon(0).isNull());
+        QCOMPARE(memo->documentText(), QString());
+        QVERIFY(!memo->modifiedMark());
+
+        box->setFocus();
+        press(box, Qt::Key_Down);
+        press(box, Qt::Key_Down);
+        QCOMPARE(memo->documentText(), QStringLiteral("\"#800000\"\"#008000\""));
+        QCOMPARE(QApplication::focusWidget(), box);
+        verifyUndoDoesNothing();
+
+        setDocument(QString());
+        chooseColour(1);
+        QCOMPARE(memo->documentText(), QStringLiteral("\"#800000\""));
+        chooseColour(4);
+        chooseColour(4); // the entry already selected inserts again
+        QCOMPARE(memo->documentText(), QStringLiteral("\"#800000\"\"#000080\"\"#000080\""));
+        QCOMPARE(box->currentText(), QStringLiteral("clNavy"));
+    }
+
+    void insertFileNameTakesTheNameWithoutItsFolder()
+    {
+        setDocument(QStringLiteral("[]"), 1);
+        seams->files.answers = {QStringLiteral("/some/folder/index.html"), std::nullopt};
+        click(26);
+        QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
+        QCOMPARE(memo->selStart(), qint64(11));
+        memo->setModifiedMark(false);
+        click(26);
+        QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
+        QVERIFY(!memo->modifiedMark());
+        QCOMPARE(seams->files.requests.size(), qsizetype(2));
+    }
+
+    void dateAndTimeFollowTheUsersLocale()
+    {
+        DateTimeTexts::setLocaleForTesting(QLocale(QStringLiteral("ru_RU")));
+        seams->clock.moment = QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3));
+        click(20);
+        QCOMPARE(memo->documentText(), QStringLiteral("05.03.2004"));
+        memo->replaceSelection(QStringLiteral(" "));
+        click(21);
+        QCOMPARE(memo->documentText(), QStringLiteral("05.03.2004 09:07:03"));
+        verifyUndoDoesNothing();
+    }
+
+    void findStepsThroughOccurrencesAndWraps()
+    {
+        setDocument(QStringLiteral("abcabc"));
+        QVERIFY(memo->hideSelection());
+        window->menuItem(QStringLiteral("N21"))->trigger();
+        QDialog *find = dialog("FindDialog1");
+        QVERIFY(find && find->isVisible() && !find->isModal());
+        QLineEdit *text = field(find, "FindEdit");
+        QTest::keyClicks(text, QStringLiteral("b"));
+        const qint64 expected[] = {1, 4, 1};
+        for (const qint64 start : expected) {
+            QTest::mouseClick(button(find, "FindNextButton"), Qt::LeftButton);
+            QCOMPARE(memo->selStart(), start);
+            QCOMPARE(memo->selLength(), qint64(1));
+        }
+        QVERIFY(!memo->hideSelection());
+        QVERIFY(seams->boxes.shown.isEmpty());
+        QVERIFY(!memo->modifiedMark());
+
+        // Closed and shown again: the same dialog with its text kept.
+        find->close();
+        click(18);
+        QCOMPARE(dialog("FindDialog1"), find);
+        QVERIFY(find->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("b"));
+        text->setText(QString(300, u'x'));
+        QCOMPARE(text->text().size(), 255);
+    }
+
+    void findWithoutOccurrenceShowsTheBox_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("case differs") << "Abc" << "Строка Abc не найдена!";
+        QTest::newRow("empty search") << "" << "Строка  не найдена!";
+    }
+    void findWithoutOccurrenceShowsTheBox()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, message);
+        setDocument(QStringLiteral("abc"), 1, 1);
+        click(18);
+        QDialog *find = dialog("FindDialog1");
+        field(find, "FindEdit")->setText(search);
+        QTest::mouseClick(button(find, "FindNextButton"), Qt::LeftButton);
+        QCOMPARE(seams->boxes.shown.size(), qsizetype(1));
+        const BoxRequest &box = seams->boxes.shown.first();
+        QCOMPARE(box.style, BoxRequest::Typed);
+        QCOMPARE(box.kind, BoxKind::Confirmation);
+        QCOMPARE(box.buttons, int(BoxOk));
+        QCOMPARE(box.text, message);
+        QCOMPARE(memo->selStart(), qint64(1));
+        QCOMPARE(memo->selLength(), qint64(1));
+        QVERIFY(memo->hideSelection());
+    }
+
+    void replaceAllRewritesEveryOccurrence_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("passes") << "aaab" << "ab" << "b" << "b" << 1;
+        QTest::newRow("every occurrence") << "aXa" << "a" << "A" << "AXA" << 3;
+        QTest::newRow("empty replacement") << "aXa" << "a" << "" << "X" << 1;
+        QTest::newRow("replacement holding the search text ends") << "aXa" << "a" << "aa" << "aaXaa" << 5;
+        QTest::newRow("cyrillic") << "Привет, привет" << "привет" << "мир" << "Привет, мир" << 11;
+    }
+    void replaceAllRewritesEveryOccurrence()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        setDocument(text);
+        window->menuItem(QStringLiteral("N22"))->trigger();
+        QDialog *replace = dialog("ReplaceDialog1");
+        QVERIFY(replace && replace->isVisible() && !replace->isModal());
+        field(replace, "FindEdit")->setText(search);
+        field(replace, "ReplaceEdit")->setText(replacement);
+        QPushButton *all = button(replace, "ReplaceAllButton");
+        QCOMPARE(all->text(), QStringLiteral("Заменить все"));
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(memo->documentText(), expected);
+        QCOMPARE(memo->selStart(), qint64(caret));
+        QCOMPARE(memo->selLength(), qint64(0));
+        QVERIFY(memo->modifiedMark());
+        QVERIFY(!memo->hideSelection());
+        QVERIFY(seams->boxes.shown.isEmpty());
+        verifyUndoDoesNothing();
+    }
+
+    void replaceWithoutOccurrenceChangesNothing()
+    {
+        setDocument(QStringLiteral("abc"), 1, 1);
+        memo->setModifiedMark(true);
+        click(19);
+        QDialog *replace = dialog("ReplaceDialog1");
+        field(replace, "FindEdit")->setText(QStringLiteral("x"));
+        field(replace, "ReplaceEdit")->setText(QStringLiteral("y"));
+        QTest::mouseClick(button(replace, "ReplaceAllButton"), Qt::LeftButton);
+        memo->setModifiedMark(false);
+        field(replace, "FindEdit")->clear();
+        QTest::mouseClick(button(replace, "ReplaceAllButton"), Qt::LeftButton);
+        QCOMPARE(memo->documentText(), QStringLiteral("abc"));
+        QVERIFY(!memo->modifiedMark());
+        QCOMPARE(memo->selStart(), qint64(1));
+        QCOMPARE(memo->selLength(), qint64(1));
+        QVERIFY(seams->boxes.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(InsertWindowTest)
+#include "test_insert_window.moc"
