@@ -228,11 +228,11 @@ void Memo::applyDocumentSettings()
     SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
-void Memo::installLoadedText(const QByteArray &utf8)
+void Memo::installLoadedText(QByteArrayView utf8)
 {
     auto *loader = reinterpret_cast<DocumentLoader *>(SendScintilla(
         SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
-    if (!loader || loader->AddData(utf8.constData(), utf8.size()) != SC_STATUS_OK) {
+    if (!loader || loader->AddData(utf8.isEmpty() ? "" : utf8.data(), utf8.size()) != SC_STATUS_OK) {
         if (loader) loader->Release();
         setWholeTextUtf8(utf8);
         return;
@@ -246,7 +246,7 @@ void Memo::installLoadedText(const QByteArray &utf8)
     SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
     applyDocumentSettings();
-    m_units = utf16Units(utf8.constData(), utf8.size());
+    m_units = utf16Units(utf8.data(), utf8.size());
     m_undo.clear();
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
@@ -282,7 +282,7 @@ void Memo::replaceAllTextUtf8(QByteArrayView utf8)
 {
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    setWholeTextUtf8(utf8);
+    installLoadedText(utf8);
     setModifiedMark(true);
 }
 

@@ -86,7 +86,7 @@ protected:
 private:
     void onModified(int position, int type, const char *text, int length);
     void setWholeTextUtf8(QByteArrayView utf8);
-    void installLoadedText(const QByteArray &utf8);
+    void installLoadedText(QByteArrayView utf8);
     void applyDocumentSettings();
     void applyEdits(const std::vector<SingleUndo::Edit> &edits);
     void applySelectionColours();
