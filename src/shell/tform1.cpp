@@ -357,15 +357,11 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::SpeedButton4Click()
 {
-    if (!m_savePath.isEmpty()) {
-        Memo1->writeDocument(m_savePath);
-        Memo1->setModifiedMark(false);
+    if (m_savePath.isEmpty()) {
+        SpeedButton5Click();
         return;
     }
-    if (!SaveDialog1.execute(this))
-        return;
-    Memo1->writeDocument(SaveDialog1.fileName());
-    m_savePath = QFileInfo(SaveDialog1.fileName()).absoluteFilePath();
+    Memo1->writeDocument(m_savePath);
     Memo1->setModifiedMark(false);
 }
 
@@ -382,9 +378,8 @@ void TForm1::SpeedButton6Click()
 {
     if (!seams().dialogs->askPrint(this, *m_printer))
         return;
-    QFont font = Memo1->editorFont();
     try {
-        printDocumentLines(*m_printer, Memo1->documentLines(), font, Memo1->fontColour());
+        printDocumentLines(*m_printer, Memo1->documentLines(), Memo1->editorFont(), Memo1->fontColour());
     } catch (...) {
         // A print that fails ends quietly.
     }
