@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <charconv>
 #include <optional>
 
 // dBASE III/IV, FoxPro 2.x and Visual FoxPro tables with their memo files.
@@ -223,6 +224,19 @@ DbfHeader readHeader(const QString &path, const QByteArray &bytes)
     return header;
 }
 
+// A date stored as eight digits, year, month and day.
+QDate dateOf(QByteArrayView text)
+{
+    if (text.size() != 8) return {};
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        if (text[i] < '0' || text[i] > '9') return {};
+        digits[i] = text[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    return QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+}
+
 std::optional<quint32> memoBlock(QByteArrayView raw)
 {
     if (raw.size() == 4) {
@@ -306,15 +320,17 @@ private:
         case 'F': {
             const QByteArrayView text = trimmed(raw);
             if (text.isEmpty()) return {};
-            const QByteArray number(text.data(), text.size());
-            bool ok = false;
+            const char *begin = text.data() + (text.front() == '+' ? 1 : 0);
+            const char *end = text.data() + text.size();
             if (field.kind == TableField::Integer) {
-                const qlonglong whole = number.toLongLong(&ok);
-                if (ok) return whole;
+                qlonglong whole = 0;
+                const auto [at, error] = std::from_chars(begin, end, whole);
+                if (error == std::errc() && at == end) return whole;
             }
-            const double value = number.toDouble(&ok);
-            if (ok) return value;
-            return QString::fromLatin1(number); // not a number: shown as stored
+            double value = 0;
+            const auto [at, error] = std::from_chars(begin, end, value);
+            if (error == std::errc() && at == end) return value;
+            return QString::fromLatin1(text); // not a number: shown as stored
         }
         case 'I':
             return raw.size() == 4 ? QVariant(qlonglong(qFromLittleEndian<qint32>(raw.data()))) : QVariant();
@@ -323,7 +339,7 @@ private:
         case 'D': {
             const QByteArrayView text = trimmed(raw);
             if (text.isEmpty() || text == "00000000") return {};
-            const QDate date = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
+            const QDate date = dateOf(text);
             return date.isValid() ? QVariant(date) : QVariant(QString::fromLatin1(text));
         }
         case 'T': {

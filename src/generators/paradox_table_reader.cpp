@@ -126,45 +126,56 @@ QByteArrayView trimmedRight(QByteArrayView bytes)
     return bytes.first(end);
 }
 
-// Walks the chain of data blocks and checks that every block lies inside the
-// file and that they hold the records the header counts, so that a damaged or
-// cut file is refused before pxlib reads past its end.
-void checkDataBlocks(const QString &path)
+// The records of a Paradox table, found by walking its chain of data blocks.
+// Every block is checked to lie inside the file and the blocks must hold the
+// records the header counts, so a damaged or cut file is refused. (pxlib looks
+// each record up from the first block again, which is slow on large tables.)
+struct ParadoxRecords {
+    QByteArray bytes;          // the whole file
+    QList<qsizetype> offsets;  // where each record starts, in table order
+    int recordSize = 0;
+};
+
+ParadoxRecords locateRecords(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    const qint64 fileSize = file.size();
-    const QByteArray head = file.read(0x20);
+    ParadoxRecords records;
+    records.bytes = file.readAll();
+    const QByteArray &bytes = records.bytes;
+    const qint64 fileSize = bytes.size();
     auto damaged = [&](const QString &detail) {
         throw Failure(QStringLiteral("Cannot read Paradox table \"%1\". It is damaged: %2").arg(path, detail));
     };
-    if (head.size() < 0x20) damaged(QStringLiteral("the header is cut short"));
-    const quint16 recordSize = qFromLittleEndian<quint16>(head.constData());
-    const quint16 headerSize = qFromLittleEndian<quint16>(head.constData() + 2);
-    const qint64 blockSize = qint64(quint8(head[5])) * 1024;
-    const quint32 recordCount = qFromLittleEndian<quint32>(head.constData() + 6);
-    const quint16 fileBlocks = qFromLittleEndian<quint16>(head.constData() + 0x0C);
-    quint16 block = qFromLittleEndian<quint16>(head.constData() + 0x0E);
+    if (fileSize < 0x20) damaged(QStringLiteral("the header is cut short"));
+    const char *data = bytes.constData();
+    const quint16 recordSize = qFromLittleEndian<quint16>(data);
+    const quint16 headerSize = qFromLittleEndian<quint16>(data + 2);
+    const qint64 blockSize = qint64(quint8(data[5])) * 1024;
+    const quint32 recordCount = qFromLittleEndian<quint32>(data + 6);
+    const quint16 fileBlocks = qFromLittleEndian<quint16>(data + 0x0C);
+    quint16 block = qFromLittleEndian<quint16>(data + 0x0E);
     if (recordSize == 0 || blockSize == 0) damaged(QStringLiteral("the header is damaged"));
+    records.recordSize = recordSize;
+    if (recordCount <= quint32(fileSize / recordSize)) records.offsets.reserve(recordCount);
 
-    quint64 counted = 0;
     for (int visited = 0; block != 0; ++visited) {
-        if (visited > fileBlocks || block > fileBlocks) damaged(QStringLiteral("the data blocks are damaged"));
+        if (visited >= fileBlocks || block > fileBlocks) damaged(QStringLiteral("the data blocks are damaged"));
         const qint64 start = headerSize + (qint64(block) - 1) * blockSize;
-        if (start + 6 > fileSize || !file.seek(start)) damaged(QStringLiteral("the file is cut short"));
-        const QByteArray blockHead = file.read(6);
-        if (blockHead.size() < 6) damaged(QStringLiteral("the file is cut short"));
-        const qint16 lastRecord = qFromLittleEndian<qint16>(blockHead.constData() + 4);
+        if (start + 6 > fileSize) damaged(QStringLiteral("the file is cut short"));
+        const qint16 lastRecord = qFromLittleEndian<qint16>(data + start + 4);
         if (lastRecord >= 0) {
             if (lastRecord + 6 + recordSize > blockSize) damaged(QStringLiteral("the data blocks are damaged"));
             if (start + 6 + lastRecord + recordSize > fileSize) damaged(QStringLiteral("the file is cut short"));
-            counted += lastRecord / recordSize + 1;
+            for (qint64 at = start + 6; at <= start + 6 + lastRecord; at += recordSize) records.offsets.append(at);
+            if (quint64(records.offsets.size()) > recordCount) break;
         }
-        block = qFromLittleEndian<quint16>(blockHead.constData());
+        block = qFromLittleEndian<quint16>(data + start);
     }
-    if (counted != recordCount)
-        damaged(QStringLiteral("it holds %1 of its %2 records").arg(counted).arg(recordCount));
+    if (quint64(records.offsets.size()) != recordCount)
+        damaged(QStringLiteral("it holds %1 of its %2 records").arg(records.offsets.size()).arg(recordCount));
+    return records;
 }
 
 class ParadoxTableReader : public TableReader {
@@ -173,7 +184,7 @@ public:
 
     TableData read(const QString &path, const QString &) override
     {
-        checkDataBlocks(path);
+        const ParadoxRecords located = locateRecords(path);
         ParadoxFile file(path);
         pxdoc_t *doc = file.doc();
         const pxhead_t *head = doc->px_head;
@@ -192,13 +203,12 @@ public:
             data.fields.append({codePage.decode(name), kindOf(field.px_ftype)});
             width += field.px_flen;
         }
-        if (width > recordSize) file.fail();
+        if (width > recordSize || recordSize != located.recordSize) file.fail();
 
-        const int count = PX_get_num_records(doc);
         QByteArray record(recordSize, '\0');
-        data.records.reserve(qMax(count, 0));
-        for (int number = 0; number < count; ++number) {
-            if (!PX_get_record(doc, number, record.data())) file.fail();
+        data.records.reserve(located.offsets.size());
+        for (const qsizetype at : located.offsets) {
+            std::memcpy(record.data(), located.bytes.constData() + at, recordSize);
             QList<QVariant> values;
             values.reserve(fieldCount);
             int offset = 0;

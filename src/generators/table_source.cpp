@@ -1,8 +1,7 @@
 #include "generators/table_source.h"
+#include "generators/display_texts.h"
 #include "generators/table_order.h"
-#include "platform/date_time_texts.h"
 #include "platform/failure.h"
-#include <cmath>
 
 namespace {
 const QString prefix = QStringLiteral("Table1: ");
@@ -32,38 +31,7 @@ QString findName(const QStringList &names, const QString &wanted)
 
 QString displayTextOf(const QVariant &value, TableField::Kind kind)
 {
-    if (!value.isValid() || value.isNull()) return {};
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(value.toLongLong());
-    case QMetaType::Double: {
-        // Plain digits for everyday magnitudes, an exponent only for extreme ones.
-        const double number = value.toDouble();
-        const double magnitude = std::abs(number);
-        const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e15);
-        return QLocale::c().toString(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
-    }
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return DateTimeTexts::shortDate(value.toDate());
-    case QMetaType::QTime:
-        return DateTimeTexts::longTime(value.toTime());
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        // A moment at midnight shows as its date alone.
-        if (kind != TableField::Time && moment.time() == QTime(0, 0))
-            return DateTimeTexts::shortDate(moment.date());
-        return DateTimeTexts::dateAndTime(moment);
-    }
-    case QMetaType::QByteArray:
-        return {}; // binary values have no text to show
-    default:
-        return value.toString();
-    }
+    return DisplayTexts().text(value, kind);
 }
 
 void TableSource::close()
@@ -106,6 +74,7 @@ void TableSource::open()
     });
 
     m_data = std::move(data);
+    m_texts = std::make_shared<DisplayTexts>();
     m_open = true;
     m_cursor = 0;
     m_order.clear();
@@ -165,5 +134,5 @@ QString TableSource::displayText(int field) const
     if (eof() || field < 0 || field >= m_data.fields.size()) return {};
     const QList<QVariant> &record = m_data.records.at(m_order.at(m_cursor));
     if (field >= record.size()) return {};
-    return displayTextOf(record.at(field), m_data.fields.at(field).kind);
+    return m_texts->text(record.at(field), m_data.fields.at(field).kind);
 }

@@ -42,6 +42,8 @@ std::unique_ptr<TableReader> readerForFile(const QString &path);
 // logicals "True" and "False", empty for a null value.
 QString displayTextOf(const QVariant &value, TableField::Kind kind);
 
+class DisplayTexts;
+
 // The table component Table1: close, name, open, order, fields, walk, display text.
 // Every failure is a Failure whose message starts with "Table1: ".
 class TableSource {
@@ -70,6 +72,7 @@ public:
     QString indexFieldNames() const { return m_indexFieldNames; }
 
     int fieldCount() const;
+    int recordCount() const { return m_open ? int(m_order.size()) : 0; } // for reserving page lines
     QString fieldName(int index) const;
 
     void first();
@@ -86,6 +89,7 @@ private:
     QString m_indexFieldNames;
     bool m_open = false;
     TableData m_data;
+    std::shared_ptr<const DisplayTexts> m_texts; // the user's formats as at open
     QList<int> m_order;
     int m_cursor = 0;
 };

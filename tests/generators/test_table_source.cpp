@@ -271,6 +271,28 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(displayTextOf(value, TableField::Kind(kind)), expected);
     }
+
+    // Dates and times on the page read exactly as the user's formats write them.
+    void datesFollowTheUsersFormats_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"ru_RU", "en_US", "en_GB", "de_DE", "fi_FI", "ja_JP", "ar_EG", "C"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void datesFollowTheUsersFormats()
+    {
+        QFETCH(QString, locale);
+        DateTimeTexts::setLocaleForTesting(QLocale(locale));
+        for (const QDateTime &moment : {QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3)),
+                                        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+                                        QDateTime(QDate(2010, 10, 10), QTime(12, 0, 0))}) {
+            QCOMPARE(displayTextOf(moment.date(), TableField::Date), DateTimeTexts::shortDate(moment.date()));
+            QCOMPARE(displayTextOf(moment.time(), TableField::Time), DateTimeTexts::longTime(moment.time()));
+            QCOMPARE(displayTextOf(moment, TableField::DateTime), DateTimeTexts::dateAndTime(moment));
+        }
+        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTableSource)
