@@ -194,6 +194,25 @@ double pageSeconds(const QString &path, qsizetype *lines, double *opening)
     });
 }
 
+// The same walk with the list of lines sized up front, to show what reserving
+// it would save the page builder.
+double reservedPageSeconds(const QString &path)
+{
+    return seconds([&] {
+        TableSource source;
+        source.setTableName(path);
+        source.open();
+        const int fields = source.fieldCount();
+        QStringList lines;
+        lines.reserve(16 + fields + qsizetype(source.recordCount()) * (fields + 2));
+        for (source.first(); !source.eof(); source.next()) {
+            lines.append(QStringLiteral("<tr>"));
+            for (int i = 0; i < fields; ++i) lines.append(TablePageBuilder::cellLine(source.displayText(i)));
+            lines.append(QStringLiteral("</tr>"));
+        }
+    });
+}
+
 // pxlib alone: every record fetched, nothing decoded.
 double pxlibSeconds(const QString &path)
 {
@@ -239,6 +258,11 @@ int main(int argc, char **argv)
         const double fromDbf = pageSeconds(dbf, &lines, &opening);
         std::printf("page from dBASE: %.2f s (%.2fx sqlite3; opening %.2f s), %lld lines\n", fromDbf,
                     fromDbf / reference, opening, qlonglong(lines));
+    }
+    if (wanted("dbf")) {
+        const double reserved = reservedPageSeconds(dbf);
+        std::printf("dBASE rows with the line list reserved up front: %.2f s (%.2fx sqlite3)\n", reserved,
+                    reserved / reference);
     }
     if (wanted("sqlite")) {
         double opening = 0;

@@ -157,6 +157,16 @@ ParadoxRecords locateRecords(const QString &path)
     const quint16 fileBlocks = qFromLittleEndian<quint16>(data + 0x0C);
     quint16 block = qFromLittleEndian<quint16>(data + 0x0E);
     if (recordSize == 0 || blockSize == 0) damaged(QStringLiteral("the header is damaged"));
+    const int version = fileSize > 0x39 ? quint8(data[0x39]) : 0;
+    // An open table carries 0 or FF00FF00 where a protected one keeps its key.
+    const quint32 key1 = fileSize >= 0x29 ? qFromLittleEndian<quint32>(data + 0x25) : 0;
+    const quint32 key2 = version >= 5 && fileSize >= 0x60 ? qFromLittleEndian<quint32>(data + 0x5C) : 0;
+    const bool encrypted = (key1 != 0 && key1 != 0xFF00FF00u) || (key2 != 0 && key2 != 0xFF00FF00u);
+    if (encrypted)
+        throw Failure(QStringLiteral("Cannot read Paradox table \"%1\". It is protected by a password").arg(path));
+    const quint16 fieldCount = fileSize >= 0x23 ? qFromLittleEndian<quint16>(data + 0x21) : 0;
+    if (headerSize > fileSize || fieldCount == 0 || 0x78 + 2 * qint64(fieldCount) > headerSize)
+        damaged(QStringLiteral("the header is damaged"));
     records.recordSize = recordSize;
     if (recordCount <= quint32(fileSize / recordSize)) records.offsets.reserve(recordCount);
 

@@ -160,6 +160,33 @@ private slots:
             QVERIFY2(message.startsWith(QStringLiteral("Table1: ")), qPrintable(QString::number(size) + ": " + message));
         }
     }
+
+    void damagedHeaders_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("patch");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("more records than blocks") << 0x06 << QByteArray("\x04\x00", 2) << "It is damaged: it holds 3 of its 4";
+        QTest::newRow("first block beyond the file") << 0x0E << QByteArray("\x09\x00", 2) << "It is damaged";
+        QTest::newRow("field count beyond the header") << 0x21 << QByteArray("\xff\x7f", 2) << "It is damaged";
+        QTest::newRow("password") << 0x25 << QByteArray("\x01\x02\x03\x04", 4) << "protected by a password";
+    }
+
+    void damagedHeaders()
+    {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, patch);
+        QFETCH(QString, expected);
+        const QString file = m_dir.filePath(QStringLiteral("patched.db"));
+        writeParadox(file, 1251, {{"Text", pxfAlpha, 10}}, {{QByteArray("a")}, {QByteArray("b")}, {QByteArray("c")}});
+        QByteArray bytes = readBytes(file);
+        bytes.replace(offset, patch.size(), patch);
+        writeBytes(file, bytes);
+        TableSource source;
+        source.setTableName(file);
+        const QString message = failureOf([&] { source.open(); });
+        QVERIFY2(message.startsWith(QStringLiteral("Table1: ")) && message.contains(expected), qPrintable(message));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestParadoxReader)
