@@ -3,8 +3,9 @@
 
 using PageCommon::joined;
 
-TablePageBuilder::TablePageBuilder(const TablePageFields &f, const QStringList &fieldNames)
+TablePageBuilder::TablePageBuilder(const TablePageFields &f, const QStringList &fieldNames, qsizetype expectedRecords)
 {
+    m_lines.reserve(16 + fieldNames.size() + expectedRecords * (fieldNames.size() + 2));
     m_lines << PageCommon::doctype() << PageCommon::htmlHead() << PageCommon::contentType()
             << joined({u"<meta name=\"keywords\" content=\"", f.keywords, u"\">"})
             << QStringLiteral("<meta name=\"author\" content=\"\">")

@@ -25,7 +25,8 @@ struct TablePageFields {
 // record, then the closing lines.
 class TablePageBuilder {
 public:
-    TablePageBuilder(const TablePageFields &fields, const QStringList &fieldNames);
+    // expectedRecords sizes the line list up front; 0 when unknown.
+    TablePageBuilder(const TablePageFields &fields, const QStringList &fieldNames, qsizetype expectedRecords = 0);
 
     void beginRecord();
     void addCell(const QString &displayText); // "<td>_</td>" for an empty text

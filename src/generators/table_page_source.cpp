@@ -8,7 +8,7 @@ QStringList tablePageLines(const TablePageFields &fields, TableSource &table)
     names.reserve(count);
     for (int i = 0; i < count; ++i)
         names << table.fieldName(i);
-    TablePageBuilder page(fields, names);
+    TablePageBuilder page(fields, names, table.recordCount());
     for (table.first(); !table.eof(); table.next()) {
         page.beginRecord();
         for (int i = 0; i < count; ++i)
