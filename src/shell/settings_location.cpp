@@ -18,7 +18,7 @@ QString choosePath(const QString &executableFolder, bool executableFolderWritabl
     const QString name = QString::fromUtf16(FileName);
     if (executableFolderWritable && !executableFolder.isEmpty())
         return QDir(executableFolder).filePath(name);
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG base directories demand.
     const QString configHome = QDir::isAbsolutePath(xdgConfigHome)
         ? xdgConfigHome
         : QDir(homeFolder).filePath(QStringLiteral(".config"));
