@@ -52,6 +52,16 @@ inline QStringList tableTexts(TableSource &source)
     return lines;
 }
 
+// Opens a table file, orders it and returns its texts as tableTexts does.
+inline QStringList openedTableTexts(const QString &file, const QString &order = {})
+{
+    TableSource source;
+    source.setTableName(file);
+    source.open();
+    source.setIndexFieldNames(order);
+    return tableTexts(source);
+}
+
 inline QString failureOf(const std::function<void()> &step)
 {
     try {

@@ -93,15 +93,6 @@ private:
         return folder;
     }
 
-    static QStringList textsOf(const QString &file, const QString &order = {})
-    {
-        TableSource source;
-        source.setTableName(file);
-        source.open();
-        source.setIndexFieldNames(order);
-        return tableTexts(source);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -139,7 +130,7 @@ private slots:
         table.records = {" " + padded(text, 20)};
         const QString file = freshFolder() + "/t.dbf";
         writeBytes(file, table.bytes());
-        const QStringList lines = textsOf(file);
+        const QStringList lines = openedTableTexts(file);
         QCOMPARE(lines.join(u'|'), expected);
     }
 
@@ -166,17 +157,17 @@ private slots:
         };
         const QString file = freshFolder() + "/values.dbf";
         writeBytes(file, table.bytes());
-        QCOMPARE(textsOf(file), (QStringList{
+        QCOMPARE(openedTableTexts(file), (QStringList{
             "TEXT|WHOLE|REAL|DAY|FLAG|COUNT|MONEY|WHEN|RATIO|FLOAT",
             "ab|42|12.5|05.03.2004|True|-7|12345|05.03.2004 13:00:01|0.25|1.5",
             "|0|||False|0|0||0|",
             " x||-0.05|||0|-0.0005|05.03.2004|-1e+20|*****",
         }));
         // Ordering reads the values in their types: numbers, then dates, stably.
-        QCOMPARE(textsOf(file, QStringLiteral("whole")).mid(1, 3).join(u'/'),
+        QCOMPARE(openedTableTexts(file, QStringLiteral("whole")).mid(1, 3).join(u'/'),
                  QStringLiteral(" x||-0.05|||0|-0.0005|05.03.2004|-1e+20|*****/|0|||False|0|0||0|/"
                                 "ab|42|12.5|05.03.2004|True|-7|12345|05.03.2004 13:00:01|0.25|1.5"));
-        QCOMPARE(textsOf(file, QStringLiteral("DAY;REAL")).mid(1, 3).join(u'/').section(u'/', 0, 1),
+        QCOMPARE(openedTableTexts(file, QStringLiteral("DAY;REAL")).mid(1, 3).join(u'/').section(u'/', 0, 1),
                  QStringLiteral("|0|||False|0|0||0|/ x||-0.05|||0|-0.0005|05.03.2004|-1e+20|*****"));
     }
 
@@ -197,7 +188,7 @@ private slots:
         const QString folder = freshFolder();
         writeBytes(folder + "/t.dbf", c.table.bytes());
         writeBytes(folder + "/" + memoName, c.memo);
-        QCOMPARE(textsOf(folder + "/t.dbf"), (QStringList{"NOTE|ID", "first line\r\nsecond|a1", "|a2"}));
+        QCOMPARE(openedTableTexts(folder + "/t.dbf"), (QStringList{"NOTE|ID", "first line\r\nsecond|a1", "|a2"}));
 
         // Without its memo file the table cannot be read.
         QFile::remove(folder + "/" + memoName);

@@ -87,15 +87,6 @@ class TestParadoxReader : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    static QStringList textsOf(const QString &file, const QString &order = {})
-    {
-        TableSource source;
-        source.setTableName(file);
-        source.open();
-        source.setIndexFieldNames(order);
-        return tableTexts(source);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -123,7 +114,7 @@ private slots:
         QFETCH(QString, expected);
         const QString file = m_dir.filePath(QStringLiteral("cyr%1.db").arg(codePage));
         writeParadox(file, codePage, {{name, pxfAlpha, 20}}, {{QVariant(text)}});
-        QCOMPARE(textsOf(file).join(u'|'), expected);
+        QCOMPARE(openedTableTexts(file).join(u'|'), expected);
     }
 
     void values()
@@ -135,12 +126,12 @@ private slots:
                      {{QByteArray("b"), 7, 100000, 2.5, QDate(2004, 3, 5), true, QTime(9, 7, 3), QByteArray("short memo")},
                       {QByteArray("a"), -3, 0, 0.0, QVariant(), false, QVariant(), QVariant()},
                       {QVariant(), QVariant(), QVariant(), QVariant(), QDate(2000, 1, 1), QVariant(), QVariant(), QVariant()}});
-        QCOMPARE(textsOf(file), (QStringList{"Name|Small|Big|Real|Day|Flag|At|Note",
+        QCOMPARE(openedTableTexts(file), (QStringList{"Name|Small|Big|Real|Day|Flag|At|Note",
                                              "b|7|100000|2.5|05.03.2004|True|09:07:03|short memo",
                                              "a|-3|0|0||False||",
                                              "||||01.01.2000|||"}));
-        QCOMPARE(textsOf(file, QStringLiteral("small")).mid(1).join(u'/').left(4), QStringLiteral("||||"));
-        QCOMPARE(textsOf(file, QStringLiteral("name")).at(3).left(2), QStringLiteral("b|"));
+        QCOMPARE(openedTableTexts(file, QStringLiteral("small")).mid(1).join(u'/').left(4), QStringLiteral("||||"));
+        QCOMPARE(openedTableTexts(file, QStringLiteral("name")).at(3).left(2), QStringLiteral("b|"));
     }
 
     void truncatedFilesFail()

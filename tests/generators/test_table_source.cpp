@@ -12,15 +12,6 @@ private:
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    QStringList openTexts(const QString &file, const QString &order = {})
-    {
-        TableSource source;
-        source.setTableName(file);
-        source.open();
-        source.setIndexFieldNames(order);
-        return tableTexts(source);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -91,7 +82,7 @@ private slots:
         QFETCH(QStringList, expected);
         const QString file = path(QStringLiteral("table.db")); // the extension means nothing
         writeBytes(file, bytes);
-        QCOMPARE(openTexts(file), expected);
+        QCOMPARE(openedTableTexts(file), expected);
     }
 
     void order_data()
@@ -119,7 +110,7 @@ private slots:
         writeSqlite(file, {"create table t (n integer, t text, d date)",
                            "insert into t values (10, 'b', '2004-03-05'), (9, 'A', null),"
                            " (10, 'a', '2000-01-01'), (null, 'b', '2004-03-05')"});
-        QCOMPARE(openTexts(file, names), expected);
+        QCOMPARE(openedTableTexts(file, names), expected);
     }
 
     void unknownIndexField()
