@@ -1,4 +1,5 @@
 #include "editor/text_codec.h"
+#include "editor/text_list_file.h"
 #include "generators/table_readers.h"
 #include "platform/failure.h"
 #include <QFile>
@@ -109,15 +110,8 @@ public:
 
     TableData read(const QString &path, const QString &) override
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw Failure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-        const qsizetype nul = bytes.indexOf('\0');
-        if (nul >= 0) bytes.truncate(nul);
-        const QString text = decodeDetected(bytes).text;
+        const QByteArray bytes = TextListFile::readBytes(path);
+        const QString text = decodeDetected(TextListFile::untilNul(bytes)).text;
 
         CsvParser parser(text, separatorOf(text));
         QStringList header;

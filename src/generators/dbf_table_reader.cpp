@@ -1,3 +1,4 @@
+#include "editor/text_list_file.h"
 #include "generators/code_page.h"
 #include "generators/table_readers.h"
 #include "platform/failure.h"
@@ -13,17 +14,6 @@
 // Every offset and length read from a file is checked against its size.
 
 namespace {
-
-QByteArray readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Failure(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return bytes;
-}
 
 [[noreturn]] void damaged(const QString &path, const QString &detail)
 {
@@ -107,7 +97,7 @@ private:
         }
         if (m_path.isEmpty())
             throw Failure(QStringLiteral("Cannot find the memo file \"%1\" beside \"%2\"").arg(wanted.first(), m_tablePath));
-        m_bytes = readWhole(m_path);
+        m_bytes = TextListFile::readBytes(m_path);
         m_foxPro = m_path.endsWith(QStringLiteral(".fpt"), Qt::CaseInsensitive);
         if (m_bytes.size() < 512) damaged(m_path, QStringLiteral("the memo header is cut short"));
         if (m_foxPro) {
@@ -256,7 +246,7 @@ public:
 
     TableData read(const QString &path, const QString &) override
     {
-        const QByteArray bytes = readWhole(path);
+        const QByteArray bytes = TextListFile::readBytes(path);
         const DbfHeader header = readHeader(path, bytes);
         const qint64 available = (bytes.size() - qint64(header.headerLength)) / header.recordLength;
         if (qint64(header.recordCount) > available)

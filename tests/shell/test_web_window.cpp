@@ -11,21 +11,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include "support/test_files.h"
 
 namespace {
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList entries(const QComboBox *box)
 {
     QStringList list;
