@@ -1,9 +1,9 @@
 #include "editor/text_list_file.h"
+#include "editor/whole_file_write.h"
 #include "platform/failure.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 
 namespace TextListFile {
@@ -63,12 +63,8 @@ QByteArray readBytes(const QString &path)
 
 void writeBytes(const QString &path, QByteArrayView bytes)
 {
-    const QString full = QFileInfo(path).absoluteFilePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(full, file.errorString()));
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
-        throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(full, file.errorString()));
+    if (const std::optional<QString> reason = WholeFileWrite::write(path, bytes))
+        throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), *reason));
 }
 
 QStringList read(const QString &path, TextEncoding *encoding)

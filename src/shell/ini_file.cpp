@@ -1,10 +1,10 @@
 #include "shell/ini_file.h"
 #include "editor/text_list_file.h"
+#include "editor/whole_file_write.h"
 #include "platform/failure.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -194,9 +194,7 @@ void IniFile::save() const
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         throw failure;
-    QSaveFile file(m_path);
     // A file that may be written in a folder that may not still takes the write.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (WholeFileWrite::write(m_path, bytes, WholeFileWrite::DirectFallback::Allowed))
         throw failure;
 }

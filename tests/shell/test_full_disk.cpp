@@ -1,0 +1,136 @@
+// Every writer of the program on a real, full file system: the save fails with
+// the system's reason and the old file keeps its bytes.
+#include "editor/memo.h"
+#include "editor/text_list_file.h"
+#include "editor/whole_file_write.h"
+#include "platform/failure.h"
+#include "shell/ini_file.h"
+#include "support/test_files.h"
+#include "web/history_list.h"
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray OldBytes = "old bytes\r\nthat must survive\r\n";
+const QString NoSpace = QStringLiteral("No space left on device");
+} // namespace
+
+class FullDiskTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_mountPoint;
+    bool m_mounted = false;
+
+    QString path(const QString &name) const { return m_mountPoint.filePath(name); }
+
+    // Puts the old file in place, then fills every block that is left.
+    void prepareFullDisk(const QString &name)
+    {
+        writeFile(path(name), OldBytes);
+        QFile filler(path("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Append));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+        filler.close();
+    }
+
+    void expectOldFileKept(const QString &name)
+    {
+        QCOMPARE(fileBytes(path(name)), OldBytes);
+        const QStringList left = QDir(m_mountPoint.path()).entryList(QDir::Files);
+        QCOMPARE(left, (QStringList{"filler", name}));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root (CI runs as root)");
+        QVERIFY(m_mountPoint.isValid());
+        const QByteArray where = QFile::encodeName(m_mountPoint.path());
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=128k,mode=0777") != 0) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("cannot mount a tmpfs");
+            QSKIP("cannot mount a tmpfs here");
+        }
+        m_mounted = true;
+    }
+    void cleanupTestCase()
+    {
+        if (m_mounted) ::umount2(QFile::encodeName(m_mountPoint.path()).constData(), MNT_DETACH);
+    }
+    void cleanup()
+    {
+        for (const QString &name : QDir(m_mountPoint.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(path(name));
+    }
+
+    void documentSaveFails()
+    {
+        prepareFullDisk("page.html");
+        Memo memo;
+        memo.replaceAllText(QStringLiteral("<p>new text</p>"));
+        try {
+            memo.writeDocument(path("page.html"));
+            QFAIL("the save reported success");
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(),
+                     QStringLiteral("Cannot create file \"%1\". %2").arg(path("page.html"), NoSpace));
+        }
+        expectOldFileKept("page.html");
+    }
+
+    void pageAndHistorySavesFail()
+    {
+        prepareFullDisk("list.txt");
+        QVERIFY_THROWS_EXCEPTION(Failure, TextListFile::write(path("list.txt"), {"<html>", "</html>"}));
+        expectOldFileKept("list.txt");
+        HistoryList history;
+        history.add(QStringLiteral("https://example.org/"));
+        QVERIFY_THROWS_EXCEPTION(Failure, history.save(path("list.txt")));
+        expectOldFileKept("list.txt");
+    }
+
+    void settingsWriteFails()
+    {
+        prepareFullDisk("TAGLW.ini");
+        IniFile ini(path("TAGLW.ini"));
+        try {
+            ini.writeString("Main", "Key", "value");
+            QFAIL("the settings write reported success");
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(), "Unable to write to " + path("TAGLW.ini"));
+        }
+        expectOldFileKept("TAGLW.ini");
+    }
+
+    // Written in place (a folder that takes no new files): the room is
+    // reserved before the first old byte changes.
+    void inPlaceWriteFailsWhole()
+    {
+        prepareFullDisk("TAGLW.ini");
+        const QByteArray longer(64 * 1024, 'n');
+        QCOMPARE(WholeFileWrite::writeInPlace(path("TAGLW.ini"), longer), std::optional<QString>(NoSpace));
+        expectOldFileKept("TAGLW.ini");
+        QCOMPARE(WholeFileWrite::writeInPlace(path("TAGLW.ini"), "short"), std::nullopt);
+        QCOMPARE(fileBytes(path("TAGLW.ini")), QByteArray("short"));
+    }
+
+    void commandLineGeneratorFails()
+    {
+        prepareFullDisk("out.html");
+        QProcess process;
+        process.start(QStringLiteral(TAGLOOM_BINARY_DIR "/bin/tagloom-gen"),
+                      {"skeleton", "--title", "T", "-o", path("out.html")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(process.readAllStandardError().contains(NoSpace.toUtf8()), "the reason is reported");
+        expectOldFileKept("out.html");
+    }
+};
+
+QTEST_MAIN(FullDiskTest)
+#include "test_full_disk.moc"
