@@ -2,7 +2,7 @@
 // beside cat and iconv on the same file.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_document [megabytes]
 #include "editor/memo.h"
-#include "editor/text_list_file.h"
+#include "text/text_list_file.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // Times a table page from 1,000,000 records of five fields, read through
 // Table1 from a dBASE file, an SQLite database and a Paradox table, beside the
 // sqlite3 program writing the same rows as HTML. Prints one line per figure.
-#include "generators/table_page.h"
-#include "generators/table_source.h"
+#include "pages/table_page.h"
+#include "tables/table_source.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "app/window_set_builder.h"
-#include "generators/tform6.h"
-#include "generators/tform7.h"
-#include "info/tform4.h"
-#include "info/tform5.h"
+#include "pages/table_page_window.h"
+#include "pages/skeleton_page_window.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
 #include "platform/message_boxes.h"
-#include "web/tform2.h"
-#include "web/tform3.h"
+#include "web/preview_window.h"
+#include "web/site_launcher_window.h"
 
 ProgramWindows::ProgramWindows()
 {

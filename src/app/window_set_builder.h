@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include <memory>
 #include <vector>
 

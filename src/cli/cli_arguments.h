@@ -1,6 +1,6 @@
 #pragma once
-#include "generators/skeleton_page.h"
-#include "generators/table_page.h"
+#include "pages/skeleton_page.h"
+#include "pages/table_page.h"
 #include <QString>
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // tagloom-gen: the page generators for scripts and batch use.
 #include "cli/cli_arguments.h"
-#include "editor/text_codec.h"
-#include "editor/text_list_file.h"
-#include "generators/table_source.h"
+#include "text/text_codec.h"
+#include "text/text_list_file.h"
+#include "tables/table_source.h"
 #include "platform/failure.h"
 #include <QCoreApplication>
 #include <QFileInfo>

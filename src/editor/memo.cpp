@@ -1,5 +1,5 @@
 #include "editor/memo.h"
-#include "editor/text_list_file.h"
+#include "text/text_list_file.h"
 #include "platform/failure.h"
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 #include "editor/single_undo.h"
-#include "editor/text_codec.h"
+#include "text/text_codec.h"
 #include <Qsci/qsciscintilla.h>
 #include <QStringList>
 

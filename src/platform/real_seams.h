@@ -28,7 +28,7 @@ public:
     bool askPageSetup(QWidget *parent, QPrinter &printer) override;
 };
 
-// Used until the web subsystem installs the desktop launcher.
+// Used until the web subsystem installs the system launcher.
 class SilentLauncher : public Launcher {
 public:
     void open(QWidget *, const QString &, int) override {}

@@ -20,5 +20,5 @@ struct Seams {
 Seams &seams();
 // Installs the given seams (null members keep the real ones); returns the previous set.
 Seams installSeams(const Seams &replacement);
-// Replaces the launcher only (the web subsystem installs the desktop launcher at start).
+// Replaces the launcher only (the web subsystem installs the system launcher at start).
 void installLauncher(Launcher *launcher);

@@ -1,6 +1,6 @@
 #include "shell/ini_file.h"
-#include "editor/text_list_file.h"
-#include "editor/whole_file_write.h"
+#include "text/text_list_file.h"
+#include "text/whole_file_write.h"
 #include "platform/failure.h"
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/text_codec.h"
+#include "text/text_codec.h"
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "platform/date_time_texts.h"
 #include "platform/message_boxes.h"
 #include "platform/seams.h"
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "shell/settings_store.h"
 #include "shell/status_bar.h"
 #include "shell/status_texts.h"
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include "shell/toolbar_panel.h"
 #include <QLabel>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The address box, the contact labels and the site launcher.
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include "web/history_list.h"
 #include "web/site_table.h"
 #include <QComboBox>

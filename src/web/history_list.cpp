@@ -1,5 +1,5 @@
 #include "web/history_list.h"
-#include "editor/text_list_file.h"
+#include "text/text_list_file.h"
 #include <QFileInfo>
 #include <algorithm>
 #include <numeric>

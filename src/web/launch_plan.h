@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 
-// What the desktop launcher does with one target, decided without touching the desktop.
+// What the system launcher does with one target, decided without touching the desktop.
 struct LaunchPlan {
     enum Kind { Nothing, OpenUrl, StartProgram };
     Kind kind = Nothing;

@@ -1,8 +1,8 @@
 // Every writer of the program on a real, full file system: the save fails with
 // the system's reason and the old file keeps its bytes.
 #include "editor/memo.h"
-#include "editor/text_list_file.h"
-#include "editor/whole_file_write.h"
+#include "text/text_list_file.h"
+#include "text/whole_file_write.h"
 #include "platform/failure.h"
 #include "shell/ini_file.h"
 #include "support/test_files.h"

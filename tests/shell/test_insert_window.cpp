@@ -1,6 +1,6 @@
 #include "editor/memo.h"
 #include "platform/date_time_texts.h"
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include "support/scripted_seams.h"
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "editor/memo.h"
-#include "editor/text_list_file.h"
+#include "text/text_list_file.h"
 #include "shell/settings_location.h"
 #include "shell/status_bar.h"
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include "shell/toolbar_panel.h"
 #include "support/scripted_seams.h"
 #include <QApplication>

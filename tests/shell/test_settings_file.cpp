@@ -1,4 +1,4 @@
-#include "editor/text_list_file.h"
+#include "text/text_list_file.h"
 #include "platform/date_time_texts.h"
 #include "platform/failure.h"
 #include "shell/colour_value.h"

@@ -1,10 +1,10 @@
 #include "editor/memo.h"
-#include "editor/text_list_file.h"
+#include "text/text_list_file.h"
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "shell/settings_location.h"
 #include "shell/status_bar.h"
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include "shell/toolbar_panel.h"
 #include <QApplication>
 #include <QLabel>

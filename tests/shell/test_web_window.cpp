@@ -1,7 +1,7 @@
 #include "build_texts.h"
-#include "shell/tform1.h"
+#include "shell/main_window.h"
 #include "support/scripted_seams.h"
-#include "web/tform3.h"
+#include "web/site_launcher_window.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "editor/text_codec.h"
+#include "text/text_codec.h"
 #include "platform/failure.h"
 #include "web/history_list.h"
 #include <QDir>

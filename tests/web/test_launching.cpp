@@ -1,4 +1,4 @@
-#include "web/desktop_launcher.h"
+#include "web/system_launcher.h"
 #include "web/launch_plan.h"
 #include "web/site_table.h"
 #include "build_texts.h"
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_work));
         qputenv("PATH", (m_bin + ":" + QString::fromLocal8Bit(oldPath)).toLocal8Bit());
 
-        DesktopLauncher launcher;
+        SystemLauncher launcher;
         for (const char *target : {"marker; touch X", "$(touch X)", "`touch X`", "marker && touch X",
                                    "marker | touch X", "marker\ntouch X", "x > X"})
             launcher.open(nullptr, QString::fromUtf8(target), 1);

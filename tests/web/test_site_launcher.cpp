@@ -1,7 +1,7 @@
 #include "build_texts.h"
 #include "support/scripted_seams.h"
 #include "web/site_table.h"
-#include "web/tform3.h"
+#include "web/site_launcher_window.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>

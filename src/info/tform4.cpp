@@ -1,8 +1,0 @@
-#include "info/tform4.h"
-
-TForm4::TForm4(QWidget *parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("TForm4"));
-    setWindowTitle(QStringLiteral("О..."));
-    setGeometry(319, 232, 579, 349);
-}

@@ -1,0 +1,141 @@
+#include "pages/table_page_window.h"
+#include "text/text_list_file.h"
+#include "pages/labeled_edit.h"
+#include "tables/table_choice.h"
+#include "platform/launcher.h"
+#include "platform/message_boxes.h"
+#include <QGridLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TForm6::TForm6(QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      OpenDialog1(FileDialog::Open,
+                  QStringLiteral("Все виды баз данных|*.mdb; *.db; *.dbf; *.xml|*.MDB|*.mdb|*.DB|*.db|*.DBF|*.dbf|*.XML|*.xml"),
+                  QStringLiteral("*.db")),
+      SaveDialog1(FileDialog::Save,
+                  QStringLiteral("Все виды веб-страниц|*.html; *.htm; *.shtml; *.xml|*.HTML|*.html|*.HTM|*.htm|"
+                                 "*.SHTML|*.shtml|*.XML|*.xml"),
+                  QStringLiteral("*.html"))
+{
+    setObjectName(QStringLiteral("TForm6"));
+    setWindowTitle(QStringLiteral("Генерация веб-страниц на основе баз данных"));
+    setGeometry(385, 180, 472, 417);
+
+    const TablePageFields start;
+    auto field = [this](const char *name, const QString &caption, const QString &text) {
+        return new TLabeledEdit(QString::fromLatin1(name), caption, text, this);
+    };
+    LE1 = field("LE1", QStringLiteral("Ключевые слова"), start.keywords);
+    LE2 = field("LE2", QStringLiteral("Заголовок документа"), start.title);
+    LE3 = field("LE3", QStringLiteral("Заголовок таблицы"), start.heading);
+    LE4 = field("LE4", QStringLiteral("URL рисунка - фона таблицы"), start.tableBackground);
+    LE5 = field("LE5", QStringLiteral("Цвет фона таблицы"), start.bodyBgcolor);
+    LE6 = field("LE6", QStringLiteral("Толщина рамки"), start.border);
+    LE7 = field("LE7", QStringLiteral("Цвет рамки"), start.borderColor);
+    LE8 = field("LE8", QStringLiteral("Выравнивание таблицы"), start.align);
+    LE9 = field("LE9", QStringLiteral("Расстояние от текста в ячейке до рамки"), start.cellpadding);
+    LE10 = field("LE10", QStringLiteral("Расстояние между ячейками"), start.cellspacing);
+    LE11 = field("LE11", QStringLiteral("Ширина ячеек в пикселах, процентах"), start.width);
+    LE12 = field("LE12", QStringLiteral("Цвет фона документа"), QStringLiteral("#FFFFEE"));
+    LE13 = field("LE13", QStringLiteral("URL рисунка-фона документа"), QString());
+    LE14 = field("LE14", QStringLiteral("Фильтровать таблицу по полю:"), QStringLiteral("Deu"));
+    LE15 = field("LE15", QStringLiteral("Цвет букв документа"), start.bodyText);
+
+    auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    Button1 = button("Button1", QStringLiteral("Генерировать веб-страницу"));
+    Button2 = button("Button2", QStringLiteral("Просмотреть веб-страницу"));
+    Button3 = button("Button3", QStringLiteral("Очистить всё"));
+    BitBtn1 = button("BitBtn1", QStringLiteral("OK"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+
+    const QList<QWidget *> leftColumn{LE1, LE2, LE12, LE13, LE15, LE5, LE3, Button1, Button2};
+    const QList<QWidget *> rightColumn{LE4, LE6, LE7, LE8, LE9, LE10, LE11, LE14, Button3};
+    auto *left = new QVBoxLayout;
+    for (QWidget *w : leftColumn)
+        left->addWidget(w);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    for (QWidget *w : rightColumn)
+        right->addWidget(w);
+    right->addStretch();
+    auto *grid = new QGridLayout(this);
+    grid->addLayout(left, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(BitBtn1, 1, 0, 1, 2, Qt::AlignHCenter);
+
+    // Tab goes down the left column, then down the right one, then to OK.
+    QWidget *previous = nullptr;
+    for (QWidget *w : leftColumn + rightColumn + QList<QWidget *>{BitBtn1}) {
+        QWidget *focusTarget = w->focusProxy() ? w->focusProxy() : w;
+        if (previous)
+            setTabOrder(previous, focusTarget);
+        previous = focusTarget;
+    }
+
+    Table1.setTableChooser([this](const QStringList &names) { return tableChoicePrompt().choose(this, names); });
+
+    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { runGuarded([this] { Button3Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn1Click(); }); });
+}
+
+QList<TLabeledEdit *> TForm6::allFields() const
+{
+    return {LE1, LE2, LE3, LE4, LE5, LE6, LE7, LE8, LE9, LE10, LE11, LE12, LE13, LE14, LE15};
+}
+
+TablePageFields TForm6::fields() const
+{
+    TablePageFields f;
+    f.keywords = LE1->text();
+    f.title = LE2->text();
+    f.heading = LE3->text();
+    f.tableBackground = LE4->text();
+    f.bodyBgcolor = LE5->text();
+    f.border = LE6->text();
+    f.borderColor = LE7->text();
+    f.align = LE8->text();
+    f.cellpadding = LE9->text();
+    f.cellspacing = LE10->text();
+    f.width = LE11->text();
+    f.bodyText = LE15->text();
+    return f;
+}
+
+void TForm6::Button1Click()
+{
+    Table1.close();
+    if (OpenDialog1.execute(this)) {
+        Table1.setTableName(OpenDialog1.fileName());
+        // A newly chosen file asks again which of its tables to read.
+        Table1.setInnerTableName(QString());
+    }
+    Table1.open();
+    Table1.setIndexFieldNames(LE14->text());
+    const QStringList lines = tablePageLines(fields(), Table1);
+    if (SaveDialog1.execute(this))
+        TextListFile::write(SaveDialog1.fileName(), lines, TextEncoding::Windows1251);
+}
+
+void TForm6::Button2Click()
+{
+    ShellOpen(this, SaveDialog1.fileName(), 1);
+}
+
+void TForm6::Button3Click()
+{
+    for (TLabeledEdit *field : allFields())
+        field->setText(QString());
+}
+
+void TForm6::BitBtn1Click()
+{
+    close();
+}

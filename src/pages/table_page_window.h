@@ -1,0 +1,49 @@
+// The table page window TForm6: turns a database table into an HTML page.
+#pragma once
+#include "pages/table_page.h"
+#include "tables/table_source.h"
+#include "platform/file_dialog.h"
+#include <QWidget>
+
+class QPushButton;
+class TLabeledEdit;
+
+// "Генерация веб-страниц на основе баз данных": turns a database table into a page.
+class TForm6 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget *parent = nullptr);
+
+    TablePageFields fields() const;
+    QList<TLabeledEdit *> allFields() const; // LE1 to LE15
+
+    TLabeledEdit *LE1;
+    TLabeledEdit *LE2;
+    TLabeledEdit *LE3;
+    TLabeledEdit *LE4;
+    TLabeledEdit *LE5;
+    TLabeledEdit *LE6;
+    TLabeledEdit *LE7;
+    TLabeledEdit *LE8;
+    TLabeledEdit *LE9;
+    TLabeledEdit *LE10;
+    TLabeledEdit *LE11;
+    TLabeledEdit *LE12;
+    TLabeledEdit *LE13;
+    TLabeledEdit *LE14;
+    TLabeledEdit *LE15;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QPushButton *BitBtn1;
+    FileDialog OpenDialog1;
+    FileDialog SaveDialog1;
+    TableSource Table1;
+
+public slots:
+    // Button1Click throws Failure; the buttons run their handlers through the default error display.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void BitBtn1Click();
+};

@@ -1,0 +1,81 @@
+#include "tables/table_readers.h"
+#include "platform/failure.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace {
+quint16 le16(QByteArrayView bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(bytes.data() + at);
+}
+
+bool looksLikeDbf(QByteArrayView head)
+{
+    if (head.size() < 33) return false;
+    switch (static_cast<unsigned char>(head[0])) {
+    case 0x02: case 0x03: case 0x04: case 0x05: case 0x30: case 0x31: case 0x32:
+    case 0x43: case 0x63: case 0x83: case 0x8B: case 0xCB: case 0xE5: case 0xF5: case 0xFB:
+        break;
+    default:
+        return false;
+    }
+    const int month = static_cast<unsigned char>(head[2]);
+    const int day = static_cast<unsigned char>(head[3]);
+    if (month > 12 || day > 31) return false;
+    const quint16 headerLength = le16(head, 8);
+    const quint16 recordLength = le16(head, 10);
+    if (headerLength < 33 || recordLength < 1) return false;
+    // The field list ends with a carriage return on a 32-byte boundary.
+    for (qsizetype at = 32; at < headerLength && at < head.size(); at += 32)
+        if (head[at] == '\r') return true;
+    return false;
+}
+
+bool looksLikeParadox(QByteArrayView head)
+{
+    if (head.size() < 0x78) return false;
+    const quint16 recordSize = le16(head, 0);
+    const quint16 headerSize = le16(head, 2);
+    const int fileType = static_cast<unsigned char>(head[4]);
+    const int maxTableSize = static_cast<unsigned char>(head[5]);
+    const int version = static_cast<unsigned char>(head[0x39]);
+    const quint16 fieldCount = le16(head, 0x21);
+    return (fileType == 0 || fileType == 2) && recordSize > 0 && headerSize >= 0x400
+        && headerSize % 0x400 == 0 && maxTableSize >= 1 && maxTableSize <= 32
+        && version >= 3 && version <= 12 && fieldCount > 0;
+}
+} // namespace
+
+TableFileKind tableFileKindOf(QByteArrayView head)
+{
+    if (head.startsWith(QByteArrayView("SQLite format 3\0", 16))) return TableFileKind::Sqlite;
+    if (head.size() >= 19
+        && (head.sliced(4, 15) == "Standard Jet DB" || head.sliced(4, 15) == "Standard ACE DB"))
+        return TableFileKind::Access;
+    if (looksLikeParadox(head)) return TableFileKind::Paradox;
+    if (looksLikeDbf(head)) return TableFileKind::Dbf;
+    if (!head.contains('\0')) return TableFileKind::Text;
+    return TableFileKind::Unknown;
+}
+
+std::unique_ptr<TableReader> readerForFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw Failure(QStringLiteral("Cannot open file \"%1\". It is a folder").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    const QByteArray head = file.read(65536);
+    if (head.isEmpty())
+        throw Failure(QStringLiteral("File \"%1\" is empty and holds no table").arg(path));
+    switch (tableFileKindOf(head)) {
+    case TableFileKind::Sqlite: return makeSqliteTableReader();
+    case TableFileKind::Access: return makeAccessTableReader();
+    case TableFileKind::Dbf: return makeDbfTableReader();
+    case TableFileKind::Paradox: return makeParadoxTableReader();
+    case TableFileKind::Text: return makeCsvTableReader();
+    case TableFileKind::Unknown: break;
+    }
+    throw Failure(QStringLiteral("File \"%1\" is not a table of a known kind").arg(path));
+}

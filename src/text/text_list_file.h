@@ -1,0 +1,27 @@
+#pragma once
+#include "text/text_codec.h"
+#include <QStringList>
+
+// The rules of the program's text list files: a line ends at CR LF, a lone CR
+// or a lone LF; a final line break gives no empty last line; reading stops at
+// the first NUL byte; written from a list, every line is followed by CR LF.
+namespace TextListFile {
+
+// The bytes before the first NUL.
+QByteArrayView untilNul(QByteArrayView bytes);
+
+QStringList splitLines(QStringView text);
+// Every line break (CR LF, lone CR, lone LF) turned into CR LF; used by Load document.
+QByteArray normaliseLineBreaks(QByteArrayView bytes);
+
+// Whole file; throws Failure "Cannot open file "<path>". <reason>".
+QByteArray readBytes(const QString &path);
+// Atomic write; throws Failure "Cannot create file "<path>". <reason>".
+void writeBytes(const QString &path, QByteArrayView bytes);
+
+// Reads a list, detecting its encoding (reported through encoding when given).
+QStringList read(const QString &path, TextEncoding *encoding = nullptr);
+QByteArray toBytes(const QStringList &lines, TextEncoding encoding = TextEncoding::Windows1251);
+void write(const QString &path, const QStringList &lines, TextEncoding encoding = TextEncoding::Windows1251);
+
+} // namespace TextListFile

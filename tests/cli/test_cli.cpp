@@ -1,0 +1,160 @@
+#include "text/text_list_file.h"
+#include "pages/table_page_window.h"
+#include "pages/skeleton_page_window.h"
+#include "pages/labeled_edit.h"
+#include "platform/date_time_texts.h"
+#include "support/scripted_seams.h"
+#include "support/table_fixtures.h"
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+class CliTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static CliRun run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(TAGLOOM_BINARY_DIR "/bin/tagloom-gen"), arguments);
+        if (!process.waitForFinished(60000))
+            qFatal("tagloom-gen did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void skeletonBytesEqualTheWindows_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("fields"); // LE5, LE1, LE2, LE3, LE4, LE6
+        QTest::newRow("start texts") << QStringList{} << QStringList{"", "#FFFFFF", "#000000", "", "", ""};
+        QTest::newRow("every option, awkward texts")
+            << QStringList{"--author", "Иван \"Ваня\"", "--bgcolor=", "--text", "-1", "--link", "a&b",
+                           "--background", "фон ☺.gif", "--title", "<Дом>"}
+            << QStringList{"Иван \"Ваня\"", "", "-1", "a&b", "фон ☺.gif", "<Дом>"};
+    }
+    void skeletonBytesEqualTheWindows()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, fields);
+        ScriptedSeams seams;
+        TForm7 form;
+        const QList<TLabeledEdit *> edits{form.LE5, form.LE1, form.LE2, form.LE3, form.LE4, form.LE6};
+        for (int i = 0; i < edits.size(); ++i)
+            edits[i]->setText(fields[i]);
+        seams.files.answers.push_back(path("window.html"));
+        form.BitBtn1->click();
+        const QByteArray window = TextListFile::readBytes(path("window.html"));
+
+        const CliRun toFile = run(QStringList{"skeleton"} + options + QStringList{"-o", path("cli.html")});
+        QCOMPARE(toFile.exitCode, 0);
+        QCOMPARE(TextListFile::readBytes(path("cli.html")), window);
+        const CliRun toOutput = run(QStringList{"skeleton", "-o", "-"} + options);
+        QCOMPARE(toOutput.exitCode, 0);
+        QCOMPARE(toOutput.out, window);
+    }
+
+    void tableBytesEqualTheWindows()
+    {
+        ScriptedSeams seams;
+        const QString db = path("shop.sqlite");
+        writeSqlite(db, {"create table other (x text)",
+                         "create table goods (name text, price real, sold date)",
+                         "insert into goods values ('Чай', 2.5, '2004-03-05'), ('Кофе', 0, null),"
+                         " ('Сок', 1, '2003-01-02')"});
+        DateTimeTexts::resetLocale();
+        TForm6 form;
+        form.LE14->setText("PRICE");
+        form.LE3->setText("Товары ☺");
+        form.LE11->setText("100%");
+        form.Table1.setTableChooser([](const QStringList &) { return std::optional<QString>("goods"); });
+        seams.files.answers = {db, path("window.html")};
+        form.Button1->click();
+        QVERIFY(seams.boxes.shown.isEmpty());
+        const QByteArray window = TextListFile::readBytes(path("window.html"));
+
+        const CliRun cli = run({"table", db, "--table", "goods", "--order", "PRICE", "--heading", "Товары ☺",
+                                "--width", "100%", "-o", "-"});
+        QCOMPARE(cli.err, QString());
+        QCOMPARE(cli.exitCode, 0);
+        QCOMPARE(cli.out, window);
+    }
+
+    void tableOrderDefaultsToTheTablesOwn()
+    {
+        writeBytes(path("own.csv"), "k\r\nb\r\na\r\n");
+        const CliRun cli = run({"table", path("own.csv"), "-o", "-"});
+        QCOMPARE(cli.exitCode, 0);
+        const QStringList lines = QString::fromLatin1(cli.out).split("\r\n");
+        QCOMPARE(lines.mid(14, 8), (QStringList{"<tr>", "<td>b</td>", "</tr>", "<tr>", "<td>a</td>", "</tr>",
+                                                "</table>", "</BODY>"}));
+    }
+
+    void failuresGoToStandardErrorWithStatusOne_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString csv = path("fail.csv");
+        const QString db = path("fail.sqlite");
+        const QString page = path("fail.html");
+        QTest::newRow("no command") << QStringList{} << "no command given";
+        QTest::newRow("unknown command") << QStringList{"page", "-o", page} << "unknown command 'page'";
+        QTest::newRow("unknown option") << QStringList{"skeleton", "--heading", "x", "-o", page}
+                                        << "unknown option '--heading'";
+        QTest::newRow("option without value") << QStringList{"skeleton", "-o", page, "--title"}
+                                              << "option '--title' needs a value";
+        QTest::newRow("no output") << QStringList{"skeleton", "--title", "x"} << "no output file given";
+        QTest::newRow("no table file") << QStringList{"table", "-o", page} << "no table file given";
+        QTest::newRow("extra argument") << QStringList{"table", csv, csv, "-o", page} << "unexpected argument";
+        QTest::newRow("no such field") << QStringList{"table", csv, "--order", "Deu", "-o", page}
+                                       << "Table1: No index for fields 'Deu'";
+        QTest::newRow("several tables") << QStringList{"table", db, "-o", page} << "name one with --table";
+        QTest::newRow("no such table") << QStringList{"table", db, "--table", "gamma", "-o", page}
+                                       << "Table1: Table \"gamma\" not found";
+        QTest::newRow("missing table file") << QStringList{"table", path("absent.csv"), "-o", page}
+                                            << "Table1: Cannot open file";
+        QTest::newRow("unwritable output") << QStringList{"skeleton", "-o", path("no/dir/page.html")}
+                                           << "Cannot create file \"" + path("no/dir/page.html") + "\". ";
+    }
+    void failuresGoToStandardErrorWithStatusOne()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        writeBytes(path("fail.csv"), "Name,Land\r\nA,x\r\n");
+        writeSqlite(path("fail.sqlite"), {"create table alpha (a)", "create table beta (b)"});
+        QFile::remove(path("fail.html"));
+        const CliRun cli = run(arguments);
+        QCOMPARE(cli.exitCode, 1);
+        QVERIFY2(cli.err.startsWith("tagloom-gen: ") && cli.err.contains(message), qPrintable(cli.err));
+        QVERIFY(cli.out.isEmpty());
+        QVERIFY(!QFile::exists(path("fail.html")));
+    }
+
+    void helpDescribesEveryOption()
+    {
+        const CliRun cli = run({"--help"});
+        QCOMPARE(cli.exitCode, 0);
+        const QString help = QString::fromUtf8(cli.out);
+        for (const char *option : {"skeleton", "table", "TABLEFILE", "--author", "--bgcolor", "--text", "--link",
+                                   "--background", "--title", "--table ", "--order", "--keywords", "--heading",
+                                   "--table-background", "--body-bgcolor", "--body-text", "--border ",
+                                   "--border-color", "--width", "--cellpadding", "--cellspacing", "--align", "-o"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+        QCOMPARE(run({"table", "--help"}).exitCode, 0);
+    }
+};
+
+QTEST_MAIN(CliTest)
+#include "test_cli.moc"

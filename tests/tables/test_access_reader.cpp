@@ -1,0 +1,80 @@
+#include "tables/table_source.h"
+#include "platform/date_time_texts.h"
+#include "support/table_fixtures.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Reads the Access files kept beside the project as read-only test data.
+class TestAccessReader : public QObject {
+    Q_OBJECT
+
+private:
+    static QString fixture(const QString &name)
+    {
+        return QDir(QStringLiteral(TAGLOOM_SOURCE_DIR)).absoluteFilePath(QStringLiteral("../shared/fixtures/access/") + name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(fixture(QStringLiteral("testV1997.mdb"))))
+            QSKIP("the Access test files are not present");
+        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+
+    void tableChoiceAndValues()
+    {
+        TableSource source;
+        QStringList offered;
+        source.setTableChooser([&](const QStringList &names) {
+            offered = names;
+            return std::optional<QString>(QStringLiteral("Table1"));
+        });
+        source.setTableName(fixture(QStringLiteral("testV1997.mdb")));
+        source.open();
+        QCOMPARE(offered, (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+        QCOMPARE(tableTexts(source), (QStringList{
+            "A|B|C|D|E|F|G|H|I",
+            "a|b|0|0|0|0|12.12.1981|0|False",
+            "abcdefg|hijklmnop|2|222|333333333|444.555|21.09.1974|3.5|True",
+        }));
+        source.setIndexFieldNames(QStringLiteral("g"));
+        source.first();
+        QCOMPARE(source.displayText(0), QStringLiteral("abcdefg"));
+    }
+
+    void singleTableTakenAtOnce()
+    {
+        TableSource source;
+        bool asked = false;
+        source.setTableChooser([&](const QStringList &) {
+            asked = true;
+            return std::optional<QString>();
+        });
+        source.setTableName(fixture(QStringLiteral("compIndexTestV2000.mdb")));
+        source.open();
+        QVERIFY(!asked);
+        const QStringList texts = tableTexts(source);
+        QCOMPARE(texts.size(), 1 + 512);
+        QCOMPARE(texts.first(), QStringLiteral("CD_AGENTE|RS_AGENTE|DC_AGENTE"));
+    }
+
+    void truncatedFilesFail()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = readBytes(fixture(QStringLiteral("testV1997.mdb")));
+        const QString cut = dir.filePath(QStringLiteral("cut.mdb"));
+        for (qsizetype size = 32; size < bytes.size(); size += bytes.size() / 16) {
+            writeBytes(cut, bytes.left(size));
+            TableSource source;
+            source.setTableChooser([](const QStringList &) { return std::optional<QString>(QStringLiteral("Table1")); });
+            source.setTableName(cut);
+            const QString message = failureOf([&] { source.open(); });
+            QVERIFY2(message.startsWith(QStringLiteral("Table1: ")), qPrintable(QString::number(size) + ": " + message));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccessReader)
+#include "test_access_reader.moc"
