@@ -1,5 +1,4 @@
 #include "app/window_set_builder.h"
-#include "web/system_launcher.h"
 #include <QApplication>
 #include <QIcon>
 
@@ -9,7 +8,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tagloom 3.0"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagloom.svg")));
-    installSystemLauncher();
     ProgramWindows windows;
     windows.main().show();
     return app.exec();

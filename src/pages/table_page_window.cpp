@@ -1,7 +1,8 @@
 #include "pages/table_page_window.h"
 #include "text/text_list_file.h"
 #include "pages/labeled_edit.h"
-#include "tables/table_choice.h"
+#include "platform/seams.h"
+#include "platform/table_choice_prompt.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include <QGridLayout>
@@ -78,7 +79,7 @@ TForm6::TForm6(QWidget *parent)
         previous = focusTarget;
     }
 
-    Table1.setTableChooser([this](const QStringList &names) { return tableChoicePrompt().choose(this, names); });
+    Table1.setTableChooser([this](const QStringList &names) { return seams().tableChoice->choose(this, names); });
 
     connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });

@@ -1,16 +1,11 @@
 #include "platform/date_time_texts.h"
+#include "platform/seams.h"
 #include <QRegularExpression>
 #include <cstdlib>
 #include <optional>
 
 namespace DateTimeTexts {
 namespace {
-std::optional<QLocale> &override()
-{
-    static std::optional<QLocale> value;
-    return value;
-}
-
 QLocale userTimeLocale()
 {
     for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
@@ -32,18 +27,9 @@ QLocale userTimeLocale()
 
 QLocale locale()
 {
-    if (override()) return *override();
+    if (const std::optional<QLocale> &fixed = seams().timeLocale)
+        return *fixed;
     return userTimeLocale();
-}
-
-void setLocaleForTesting(const QLocale &locale)
-{
-    override() = locale;
-}
-
-void resetLocale()
-{
-    override().reset();
 }
 
 QString shortDateFormat()

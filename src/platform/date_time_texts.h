@@ -7,10 +7,8 @@
 // both from the locale of LC_TIME at the moment of formatting.
 namespace DateTimeTexts {
 
-// The locale used for dates and times; tests may fix one.
+// The locale used for dates and times: the seams' when they fix one.
 QLocale locale();
-void setLocaleForTesting(const QLocale &locale);
-void resetLocale();
 
 QString shortDateFormat();
 QString longTimeFormat(); // without a time-zone part

@@ -2,8 +2,11 @@
 #include "platform/clock.h"
 #include "platform/dialog_runner.h"
 #include "platform/file_chooser.h"
-#include "platform/launcher.h"
 #include "platform/message_boxes.h"
+#include "platform/system_facts.h"
+#include "platform/table_choice_prompt.h"
+#include "platform/tray.h"
+#include "platform/web_view.h"
 
 class RealClock : public Clock {
 public:
@@ -28,8 +31,30 @@ public:
     bool askPageSetup(QWidget *parent, QPrinter &printer) override;
 };
 
-// Used until the web subsystem installs the system launcher.
-class SilentLauncher : public Launcher {
+// A list dialog.
+class RealTableChoicePrompt : public TableChoicePrompt {
 public:
-    void open(QWidget *, const QString &, int) override {}
+    std::optional<QString> choose(QWidget *parent, const QStringList &tableNames) override;
+};
+
+class RealSystemFacts : public SystemFacts {
+public:
+    std::optional<quint64> totalMemoryBytes() const override;
+    std::optional<QString> ownerName() const override;
+    std::optional<QString> productName() const override;
+};
+
+class RealTray : public Tray {
+public:
+    bool isAvailable() const override;
+    TrayIcon *createIcon(QObject *parent) override;
+};
+
+// Loads the web-view plugin the first time a view is asked for.
+class PluginWebViewFactory : public WebViewFactory {
+public:
+    std::unique_ptr<WebView> create(QWidget *parent) override;
+
+private:
+    WebViewFactory *m_loaded = nullptr;
 };

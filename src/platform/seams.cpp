@@ -1,5 +1,6 @@
 #include "platform/seams.h"
 #include "platform/real_seams.h"
+#include "platform/system_launcher.h"
 
 namespace {
 Seams &current()
@@ -14,12 +15,20 @@ void fillGaps(Seams &s)
     static RealMessageBoxes boxes;
     static RealFileChooser chooser;
     static RealDialogRunner dialogs;
-    static SilentLauncher launcher;
+    static SystemLauncher launcher;
+    static RealTableChoicePrompt tableChoice;
+    static RealTray tray;
+    static PluginWebViewFactory webViews;
+    static RealSystemFacts systemFacts;
     if (!s.clock) s.clock = &clock;
     if (!s.messageBoxes) s.messageBoxes = &boxes;
     if (!s.fileChooser) s.fileChooser = &chooser;
     if (!s.dialogs) s.dialogs = &dialogs;
     if (!s.launcher) s.launcher = &launcher;
+    if (!s.tableChoice) s.tableChoice = &tableChoice;
+    if (!s.tray) s.tray = &tray;
+    if (!s.webViews) s.webViews = &webViews;
+    if (!s.systemFacts) s.systemFacts = &systemFacts;
 }
 } // namespace
 
@@ -36,10 +45,4 @@ Seams installSeams(const Seams &replacement)
     current() = replacement;
     fillGaps(current());
     return previous;
-}
-
-void installLauncher(Launcher *launcher)
-{
-    seams().launcher = launcher;
-    fillGaps(current());
 }

@@ -1,24 +1,38 @@
 #pragma once
+#include <QLocale>
+#include <QString>
+#include <optional>
 
 class Clock;
 class DialogRunner;
 class FileChooser;
 class Launcher;
 class MessageBoxes;
+class SystemFacts;
+class TableChoicePrompt;
+class Tray;
+class WebViewFactory;
 
-// Everything that would block the program or leave it. The real ones are
-// installed at start; tests install scripted ones.
+// Everything that would block the program, leave it, or depend on the machine
+// it runs on. The real ones are in force unless others are installed; tests
+// install scripted ones.
 struct Seams {
     Clock *clock = nullptr;
     MessageBoxes *messageBoxes = nullptr;
     FileChooser *fileChooser = nullptr;
     DialogRunner *dialogs = nullptr;
     Launcher *launcher = nullptr;
+    TableChoicePrompt *tableChoice = nullptr;
+    Tray *tray = nullptr;
+    WebViewFactory *webViews = nullptr;
+    SystemFacts *systemFacts = nullptr;
+    // The folder of the settings file; empty for the normal choice.
+    QString settingsFolder;
+    // The locale of dates and times; nothing for the user's own.
+    std::optional<QLocale> timeLocale;
 };
 
-// The seams in force; members never null (the real ones fill any gap).
+// The seams in force; pointer members never null (the real ones fill any gap).
 Seams &seams();
-// Installs the given seams (null members keep the real ones); returns the previous set.
+// Installs the given seams (null members take the real ones); returns the previous set.
 Seams installSeams(const Seams &replacement);
-// Replaces the launcher only (the web subsystem installs the system launcher at start).
-void installLauncher(Launcher *launcher);

@@ -1,17 +1,10 @@
 #include "shell/settings_location.h"
+#include "platform/seams.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace SettingsLocation {
-namespace {
-QString &testFolder()
-{
-    static QString folder;
-    return folder;
-}
-} // namespace
-
 QString choosePath(const QString &executableFolder, bool executableFolderWritable,
                    const QString &xdgConfigHome, const QString &homeFolder)
 {
@@ -27,16 +20,11 @@ QString choosePath(const QString &executableFolder, bool executableFolderWritabl
 
 QString settingsPath()
 {
-    if (!testFolder().isEmpty())
-        return QDir(testFolder()).filePath(QString::fromUtf16(FileName));
+    if (const QString &fixed = seams().settingsFolder; !fixed.isEmpty())
+        return QDir(fixed).filePath(QString::fromUtf16(FileName));
     const QString folder = QCoreApplication::applicationDirPath();
     return choosePath(folder, QFileInfo(folder).isWritable(),
                       qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
-}
-
-void setFolderForTesting(const QString &folder)
-{
-    testFolder() = folder;
 }
 
 } // namespace SettingsLocation

@@ -74,7 +74,7 @@ private slots:
                          "create table goods (name text, price real, sold date)",
                          "insert into goods values ('Чай', 2.5, '2004-03-05'), ('Кофе', 0, null),"
                          " ('Сок', 1, '2003-01-02')"});
-        DateTimeTexts::resetLocale();
+        seams.setTimeLocale(std::nullopt);
         TForm6 form;
         form.LE14->setText("PRICE");
         form.LE3->setText("Товары ☺");

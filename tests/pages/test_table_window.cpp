@@ -1,6 +1,5 @@
 #include "text/text_list_file.h"
 #include "pages/labeled_edit.h"
-#include "tables/table_choice.h"
 #include "pages/table_page_window.h"
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
@@ -11,28 +10,9 @@
 #include <QtTest>
 #include <deque>
 
-class ScriptedTableChoice : public TableChoicePrompt {
-public:
-    ScriptedTableChoice() { m_previous = installTableChoicePrompt(this); }
-    ~ScriptedTableChoice() override { installTableChoicePrompt(m_previous); }
-    QList<QStringList> asked;
-    std::deque<std::optional<QString>> answers; // when empty the choice is cancelled
-    std::optional<QString> choose(QWidget *, const QStringList &tableNames) override
-    {
-        asked << tableNames;
-        if (answers.empty())
-            return std::nullopt;
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-private:
-    TableChoicePrompt *m_previous = nullptr;
-};
-
 class TableWindowTest : public QObject {
     Q_OBJECT
+    ScriptedSeams m_seams;
 private:
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -53,7 +33,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+        m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
     }
 
     void startsWithItsFieldsInTwoColumns()
@@ -246,7 +226,7 @@ private slots:
     void asksWhichTableOfAFileWithSeveral()
     {
         ScriptedSeams seams;
-        ScriptedTableChoice choice;
+        ScriptedTableChoice &choice = seams.tableChoice;
         const QString db = path("two.sqlite");
         writeSqlite(db, {"create table alpha (a text)", "insert into alpha values ('one')",
                          "create table beta (b text, c integer)", "insert into beta values ('two', 2)"});

@@ -1,13 +1,17 @@
 #include "platform/date_time_texts.h"
 #include "platform/message_boxes.h"
 #include "platform/failure.h"
+#include "platform/seams.h"
+#include "platform/system_facts.h"
+#include "platform/system_launcher.h"
 #include "support/scripted_seams.h"
 #include <QtTest>
 
 class PlatformTest : public QObject {
     Q_OBJECT
+    ScriptedSeams m_seams;
 private slots:
-    void cleanup() { DateTimeTexts::resetLocale(); }
+    void cleanup() { m_seams.setTimeLocale(std::nullopt); }
 
     void datesAndTimesFollowTheLocale_data()
     {
@@ -22,7 +26,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        DateTimeTexts::setLocaleForTesting(QLocale(locale));
+        m_seams.setTimeLocale(QLocale(locale));
         const QString dateText = DateTimeTexts::shortDate(QDate(2004, 3, 5));
         const QString timeText = DateTimeTexts::longTime(QTime(9, 7, 3));
         QCOMPARE(dateText, date);
@@ -46,6 +50,36 @@ private slots:
         QCOMPARE(seams.boxes.shown[0].caption, QStringLiteral("Tagloom 3.0"));
         QCOMPARE(seams.boxes.shown[0].kind, BoxKind::Error);
         QCOMPARE(seams.boxes.shown[0].text, QStringLiteral("Cannot open file \"x\". Gone."));
+    }
+
+    void realSeamsFillEveryGap()
+    {
+        const Seams previous = installSeams(Seams{});
+        QVERIFY(dynamic_cast<SystemLauncher *>(seams().launcher));
+        QVERIFY(seams().clock && seams().messageBoxes && seams().fileChooser && seams().dialogs
+                && seams().tableChoice && seams().tray && seams().webViews && seams().systemFacts);
+        installSeams(previous);
+        QCOMPARE(seams().launcher, &m_seams.launcher);
+    }
+
+    void osReleaseNameAndFullName_data()
+    {
+        QTest::addColumn<QByteArray>("osRelease");
+        QTest::addColumn<QString>("pretty"); // "<none>" when nothing is found
+        QTest::newRow("quoted") << QByteArray("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n")
+                                << "Debian GNU/Linux 12 (bookworm)";
+        QTest::newRow("bare, escaped") << QByteArray("PRETTY_NAME=Arch\\ Linux") << "Arch Linux";
+        QTest::newRow("single quotes") << QByteArray("  PRETTY_NAME='Fedora 40'  \n") << "Fedora 40";
+        QTest::newRow("missing") << QByteArray("NAME=x\n") << "<none>";
+        QTest::newRow("empty") << QByteArray("PRETTY_NAME=\"\"") << "<none>";
+    }
+    void osReleaseNameAndFullName()
+    {
+        QFETCH(QByteArray, osRelease);
+        QFETCH(QString, pretty);
+        QCOMPARE(SystemFactsText::prettyName(osRelease).value_or(QStringLiteral("<none>")), pretty);
+        QCOMPARE(SystemFactsText::fullName("Иван Петров,Room 5,,"), QStringLiteral("Иван Петров"));
+        QCOMPARE(SystemFactsText::fullName(""), QString());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/date_time_texts.h"
 #include "shell/main_window.h"
 #include "support/scripted_seams.h"
+#include "platform/seams.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -64,7 +65,7 @@ private slots:
     {
         delete window;
         delete seams;
-        DateTimeTexts::resetLocale();
+        ::seams().timeLocale.reset();
     }
 
     void tagItemReplacesSelectionWithItsText_data()
@@ -157,7 +158,7 @@ private slots:
 
     void dateAndTimeFollowTheUsersLocale()
     {
-        DateTimeTexts::setLocaleForTesting(QLocale(QStringLiteral("ru_RU")));
+        ::seams().timeLocale = (QLocale(QStringLiteral("ru_RU")));
         seams->clock.moment = QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3));
         click(20);
         QCOMPARE(memo->documentText(), QStringLiteral("05.03.2004"));

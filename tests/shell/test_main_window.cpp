@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/toolbar_panel.h"
 #include "support/scripted_seams.h"
+#include "platform/seams.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -38,7 +39,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QDir::setCurrent(dir.path()));
-        SettingsLocation::setFolderForTesting(dir.path());
+        ::seams().settingsFolder = (dir.path());
     }
 
     void init()

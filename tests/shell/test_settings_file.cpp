@@ -5,6 +5,7 @@
 #include "shell/ini_file.h"
 #include "shell/settings_location.h"
 #include "shell/settings_store.h"
+#include "support/scripted_seams.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -19,9 +20,10 @@ const QDateTime Now(QDate(2004, 3, 5), QTime(9, 7, 3));
 
 class SettingsFileTest : public QObject {
     Q_OBJECT
+    ScriptedSeams m_seams;
 private slots:
-    void init() { DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia)); }
-    void cleanup() { DateTimeTexts::resetLocale(); }
+    void init() { m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void cleanup() { m_seams.setTimeLocale(std::nullopt); }
 
     void readsValuesByProfileRules_data()
     {

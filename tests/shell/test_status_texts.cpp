@@ -1,13 +1,15 @@
 #include "platform/date_time_texts.h"
 #include "shell/banner_random.h"
 #include "shell/status_texts.h"
+#include "support/scripted_seams.h"
 #include <QtTest>
 
 class StatusTextsTest : public QObject {
     Q_OBJECT
+    ScriptedSeams m_seams;
 private slots:
-    void init() { DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia)); }
-    void cleanup() { DateTimeTexts::resetLocale(); }
+    void init() { m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void cleanup() { m_seams.setTimeLocale(std::nullopt); }
 
     void bannerDrawsRepeatFromAFixedStart()
     {

@@ -2,6 +2,7 @@
 #include "text/text_list_file.h"
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
+#include "platform/seams.h"
 #include "shell/settings_location.h"
 #include "shell/status_bar.h"
 #include "shell/main_window.h"
@@ -45,15 +46,15 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_previousFolder = QDir::currentPath();
         QDir::setCurrent(m_dir.path()); // no start-up document or address list here
-        SettingsLocation::setFolderForTesting(m_dir.path());
+        ::seams().settingsFolder = (m_dir.path());
         m_settings = m_dir.filePath("TAGLW.ini");
-        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+        ::seams().timeLocale = (QLocale(QLocale::Russian, QLocale::Russia));
     }
     void cleanupTestCase()
     {
         QDir::setCurrent(m_previousFolder);
-        SettingsLocation::setFolderForTesting(QString());
-        DateTimeTexts::resetLocale();
+        ::seams().settingsFolder.clear();
+        ::seams().timeLocale.reset();
     }
     void init()
     {

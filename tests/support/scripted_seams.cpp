@@ -1,4 +1,6 @@
 #include "support/scripted_seams.h"
+#include <QPointer>
+#include <QWidget>
 
 int ScriptedMessageBoxes::show(const BoxRequest &request)
 {
@@ -65,6 +67,52 @@ bool ScriptedDialogs::askPageSetup(QWidget *, QPrinter &)
     return answer;
 }
 
+std::optional<QString> ScriptedTableChoice::choose(QWidget *, const QStringList &tableNames)
+{
+    asked << tableNames;
+    if (answers.empty())
+        return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+TrayIcon *ScriptedTray::createIcon(QObject *parent)
+{
+    auto *icon = new ScriptedTrayIcon(parent);
+    icons.append(icon);
+    QObject::connect(icon, &QObject::destroyed, [this, icon] { icons.removeAll(icon); });
+    return icon;
+}
+
+namespace {
+class ScriptedWebView : public WebView {
+public:
+    ScriptedWebView(QWidget *parent, QList<QUrl> &log) : m_widget(new QWidget(parent)), m_log(log) {}
+    ~ScriptedWebView() override
+    {
+        if (m_widget && !m_widget->parent()) delete m_widget;
+    }
+    QWidget *widget() override { return m_widget; }
+    void navigate(const QUrl &url) override
+    {
+        m_url = url;
+        m_log.append(url);
+    }
+    QUrl url() const override { return m_url; }
+
+private:
+    QPointer<QWidget> m_widget;
+    QList<QUrl> &m_log;
+    QUrl m_url;
+};
+} // namespace
+
+std::unique_ptr<WebView> ScriptedWebViews::create(QWidget *parent)
+{
+    return std::make_unique<ScriptedWebView>(parent, navigated);
+}
+
 ScriptedSeams::ScriptedSeams()
 {
     Seams s;
@@ -73,7 +121,23 @@ ScriptedSeams::ScriptedSeams()
     s.fileChooser = &files;
     s.dialogs = &dialogs;
     s.launcher = &launcher;
+    s.tableChoice = &tableChoice;
+    s.tray = &tray;
+    s.webViews = &webViews;
+    s.systemFacts = &systemFacts;
+    s.settingsFolder = seams().settingsFolder;
+    s.timeLocale = seams().timeLocale;
     m_previous = installSeams(s);
+}
+
+void ScriptedSeams::setSettingsFolder(const QString &folder)
+{
+    seams().settingsFolder = folder;
+}
+
+void ScriptedSeams::setTimeLocale(const std::optional<QLocale> &locale)
+{
+    seams().timeLocale = locale;
 }
 
 ScriptedSeams::~ScriptedSeams()

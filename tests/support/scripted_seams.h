@@ -7,6 +7,10 @@
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "platform/seams.h"
+#include "platform/system_facts.h"
+#include "platform/table_choice_prompt.h"
+#include "platform/tray.h"
+#include "platform/web_view.h"
 #include <QList>
 #include <QPrinter>
 #include <deque>
@@ -61,7 +65,52 @@ public:
     void open(QWidget *owner, const QString &target, int show) override { launches.append({owner, target, show}); }
 };
 
-// Installs a full set of scripted seams for the lifetime of the object.
+class ScriptedTableChoice : public TableChoicePrompt {
+public:
+    QList<QStringList> asked;
+    std::deque<std::optional<QString>> answers; // when empty the choice is cancelled
+    std::optional<QString> choose(QWidget *, const QStringList &tableNames) override;
+};
+
+class ScriptedSystemFacts : public SystemFacts {
+public:
+    std::optional<quint64> memory = quint64(2) << 30;
+    std::optional<QString> owner = QStringLiteral("Иван Петров");
+    std::optional<QString> product = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    std::optional<quint64> totalMemoryBytes() const override { return memory; }
+    std::optional<QString> ownerName() const override { return owner; }
+    std::optional<QString> productName() const override { return product; }
+};
+
+class ScriptedTrayIcon : public TrayIcon {
+public:
+    using TrayIcon::TrayIcon;
+    QString toolTip;
+    bool visible = false;
+    void setIcon(const QIcon &) override {}
+    void setToolTip(const QString &tip) override { toolTip = tip; }
+    void show() override { visible = true; }
+    void hide() override { visible = false; }
+    bool isVisible() const override { return visible; }
+};
+
+class ScriptedTray : public Tray {
+public:
+    bool available = true;
+    QList<ScriptedTrayIcon *> icons;
+    bool isAvailable() const override { return available; }
+    TrayIcon *createIcon(QObject *parent) override;
+};
+
+// Views that only remember where they were sent.
+class ScriptedWebViews : public WebViewFactory {
+public:
+    QList<QUrl> navigated;
+    std::unique_ptr<WebView> create(QWidget *parent) override;
+};
+
+// Installs a full set of scripted seams for the lifetime of the object. The
+// settings folder and time locale in force are kept until set here.
 class ScriptedSeams {
 public:
     ScriptedSeams();
@@ -71,6 +120,13 @@ public:
     ScriptedFileChooser files;
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
+    ScriptedTableChoice tableChoice;
+    ScriptedTray tray;
+    ScriptedWebViews webViews;
+    ScriptedSystemFacts systemFacts;
+
+    void setSettingsFolder(const QString &folder);
+    void setTimeLocale(const std::optional<QLocale> &locale);
 
 private:
     Seams m_previous;

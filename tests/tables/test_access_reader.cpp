@@ -1,6 +1,7 @@
 #include "tables/table_source.h"
 #include "platform/date_time_texts.h"
 #include "support/table_fixtures.h"
+#include "support/scripted_seams.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +9,7 @@
 // Reads the Access files kept beside the project as read-only test data.
 class TestAccessReader : public QObject {
     Q_OBJECT
+    ScriptedSeams m_seams;
 
 private:
     static QString fixture(const QString &name)
@@ -20,7 +22,7 @@ private slots:
     {
         if (!QFile::exists(fixture(QStringLiteral("testV1997.mdb"))))
             QSKIP("the Access test files are not present");
-        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+        m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
     }
 
     void tableChoiceAndValues()

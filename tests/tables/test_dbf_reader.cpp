@@ -1,6 +1,7 @@
 #include "tables/table_source.h"
 #include "platform/date_time_texts.h"
 #include "support/table_fixtures.h"
+#include "support/scripted_seams.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -80,6 +81,7 @@ MemoCase foxProMemo()
 
 class TestDbfReader : public QObject {
     Q_OBJECT
+    ScriptedSeams m_seams;
 
 private:
     QTemporaryDir m_dir;
@@ -97,7 +99,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+        m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
     }
 
     void codePages_data()

@@ -2,11 +2,13 @@
 #include "platform/date_time_texts.h"
 #include "platform/failure.h"
 #include "support/table_fixtures.h"
+#include "support/scripted_seams.h"
 #include <QTemporaryDir>
 #include <QTest>
 
 class TestTableSource : public QObject {
     Q_OBJECT
+    ScriptedSeams m_seams;
 
 private:
     QTemporaryDir m_dir;
@@ -16,7 +18,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+        m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
     }
 
     void openFailures_data()
@@ -274,7 +276,7 @@ private slots:
     void datesFollowTheUsersFormats()
     {
         QFETCH(QString, locale);
-        DateTimeTexts::setLocaleForTesting(QLocale(locale));
+        m_seams.setTimeLocale(QLocale(locale));
         for (const QDateTime &moment : {QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3)),
                                         QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
                                         QDateTime(QDate(2010, 10, 10), QTime(12, 0, 0))}) {
@@ -282,7 +284,7 @@ private slots:
             QCOMPARE(displayTextOf(moment.time(), TableField::Time), DateTimeTexts::longTime(moment.time()));
             QCOMPARE(displayTextOf(moment, TableField::DateTime), DateTimeTexts::dateAndTime(moment));
         }
-        DateTimeTexts::setLocaleForTesting(QLocale(QLocale::Russian, QLocale::Russia));
+        m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
     }
 };
 

@@ -1,5 +1,5 @@
-#include "web/system_launcher.h"
-#include "web/launch_plan.h"
+#include "platform/system_launcher.h"
+#include "platform/launch_plan.h"
 #include "web/site_table.h"
 #include "build_texts.h"
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "web/launch_plan.h"
+#include "platform/launch_plan.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>

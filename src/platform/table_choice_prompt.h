@@ -11,8 +11,3 @@ public:
     virtual ~TableChoicePrompt() = default;
     virtual std::optional<QString> choose(QWidget *parent, const QStringList &tableNames) = 0;
 };
-
-// The prompt in force: a list dialog unless another one is installed.
-TableChoicePrompt &tableChoicePrompt();
-// Installs a prompt (null restores the list dialog); returns the previous one.
-TableChoicePrompt *installTableChoicePrompt(TableChoicePrompt *prompt);

@@ -1,6 +1,5 @@
-#include "web/system_launcher.h"
-#include "platform/seams.h"
-#include "web/launch_plan.h"
+#include "platform/system_launcher.h"
+#include "platform/launch_plan.h"
 #include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
@@ -20,10 +19,4 @@ void SystemLauncher::open(QWidget *, const QString &target, int)
     case LaunchPlan::Nothing:
         break;
     }
-}
-
-void installSystemLauncher()
-{
-    static SystemLauncher launcher;
-    installLauncher(&launcher);
 }

@@ -7,6 +7,3 @@ class SystemLauncher : public Launcher {
 public:
     void open(QWidget *owner, const QString &target, int show) override;
 };
-
-// Makes ShellOpen use the system launcher for the rest of the run.
-void installSystemLauncher();

@@ -1,0 +1,40 @@
+#include "platform/failure.h"
+#include "platform/real_seams.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+namespace {
+
+constexpr char PluginFile[] = "libtagloom_webview.so";
+
+// Beside the program in the build tree; lib/tagloom/ of the prefix when installed.
+QStringList pluginCandidates()
+{
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    return {programFolder.filePath(QString::fromLatin1(PluginFile)),
+            programFolder.filePath(QStringLiteral("../lib/tagloom/") + QString::fromLatin1(PluginFile)),
+            programFolder.filePath(QStringLiteral("../lib/") + QString::fromLatin1(PluginFile))};
+}
+
+} // namespace
+
+std::unique_ptr<WebView> PluginWebViewFactory::create(QWidget *parent)
+{
+    if (!m_loaded) {
+        QString reason = QStringLiteral("file %1 not found").arg(QString::fromLatin1(PluginFile));
+        for (const QString &candidate : pluginCandidates()) {
+            if (!QFileInfo::exists(candidate))
+                continue;
+            QPluginLoader loader(QFileInfo(candidate).canonicalFilePath());
+            m_loaded = qobject_cast<WebViewFactory *>(loader.instance());
+            if (m_loaded)
+                break;
+            reason = loader.errorString();
+        }
+        if (!m_loaded)
+            throw Failure(QStringLiteral("The web view could not be loaded: ") + reason);
+    }
+    return m_loaded->create(parent);
+}
