@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
@@ -257,6 +258,14 @@ private slots:
         QCOMPARE(form->button(Command::Save)->toolTip(), QStringLiteral("Сохранить "));
         QCOMPARE(form->button(Command::TablePage)->geometry(), QRect(8 + 24 * 28, 8, 23, 22));
         QCOMPARE(form->PopupMenu2->actions().size(), 29);
+        QStringList bar;
+        for (QAction *item : form->menuBar()->actions()) bar.append(item->text());
+        QCOMPARE(bar, (QStringList{"Файл", "Правка", "О...", "Сообщения", "Сервис"}));
+        QStringList file;
+        for (QAction *item : form->menuBar()->actions().at(0)->menu()->actions())
+            file.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        QCOMPARE(file, (QStringList{"Открыть", "Новый документ", "Просмотр", "Сохранить", "Сохранить как...", "-",
+                                    "Печать", "Параметры страницы", "-", "Выход"}));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tagloom 3.0"));
 
         // A panel menu item runs the command of the same caption.
