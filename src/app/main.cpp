@@ -1,4 +1,4 @@
-#include "app/window_set_builder.h"
+#include "app/program_windows.h"
 #include <QApplication>
 #include <QIcon>
 

@@ -67,5 +67,5 @@ void TForm7::BitBtn1Click()
 
 void TForm7::BitBtn2Click()
 {
-    ShellOpen(m_viewOwner, SaveDialog1.fileName(), 1);
+    ShellOpen(m_viewOwner, SaveDialog1.fileName(), ShowMode::Normal);
 }

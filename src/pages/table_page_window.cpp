@@ -127,7 +127,7 @@ void TForm6::Button1Click()
 
 void TForm6::Button2Click()
 {
-    ShellOpen(this, SaveDialog1.fileName(), 1);
+    ShellOpen(this, SaveDialog1.fileName(), ShowMode::Normal);
 }
 
 void TForm6::Button3Click()

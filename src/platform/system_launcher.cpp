@@ -6,7 +6,7 @@
 
 // The desktop's opener and a detached process both leave the window state to
 // the opened application, so the show mode has no effect here.
-void SystemLauncher::open(QWidget *, const QString &target, int)
+void SystemLauncher::open(QWidget *, const QString &target, ShowMode)
 {
     const LaunchPlan plan = planLaunch(target, QDir::currentPath());
     switch (plan.kind) {

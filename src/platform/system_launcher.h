@@ -5,5 +5,5 @@
 // opener, programs found on PATH started directly (never through a shell).
 class SystemLauncher : public Launcher {
 public:
-    void open(QWidget *owner, const QString &target, int show) override;
+    void open(QWidget *owner, const QString &target, ShowMode show) override;
 };

@@ -1,31 +1,53 @@
 #pragma once
 #include <QList>
-#include <QString>
+#include <QPoint>
 
-// One toolbar button of the first or second row of the toolbar panel.
-struct ToolbarButtonRow {
-    int number; // SpeedButton<number>
-    int x;
-    int y;
+class TForm1;
+
+// Every command of the main window, whether a toolbar button, a menu item or both reach it.
+enum class Command {
+    Open, New, Preview, Save, SaveAs, Print, PageSetup, Exit,
+    Copy, Cut, Paste, SelectAll, Delete, Undo, Find, Replace, InsertDate, InsertTime,
+    About, PanelToggle, Internet, LaunchCount, LaunchCountMessage, LineCount,
+    InsertFileName, EditorColour, EditorFont, SkeletonPage, Help, TablePage, InsertFile,
+    OpenAddress, Sites, TimerOff, TimerOn,
+};
+
+// How a row's menu item differs from a plain item that clicks the row's button.
+enum MenuStyle : unsigned {
+    PlainItem = 0,
+    SeparatorBefore = 1,
+    CheckedAtStart = 2,  // checkable, shows its check mark at start
+    ShortcutTaken = 4,   // an earlier item has the same key: its text is shown, the key is not bound
+};
+
+struct ToolbarPlace {
+    int x = 0;
+    int y = 0;
+};
+
+constexpr ToolbarPlace firstRow(int slot) { return {8 + 24 * slot, 8}; }
+constexpr ToolbarPlace secondRow(int x) { return {x, 32}; }
+
+using CommandHandler = void (TForm1::*)();
+
+// One command: its toolbar button, its main-menu item, its panel-menu item and
+// the handler that carries it. Rows run in main-menu order.
+struct CommandRow {
+    Command command;
+    int button;                 // SpeedButton<button>; 0: no toolbar button
+    ToolbarPlace place;
     const char *hint;
-};
-
-// One main-menu item: the command it runs is the click of its toolbar button,
-// or a handler of its own where button is 0.
-struct MenuRow {
-    const char *menu;     // objectName of the menu-bar item it belongs to, "" for the bar itself
-    const char *name;     // objectName, empty for a separator
+    const char *icon;           // :/icons/<icon>.svg
+    const char *menu;           // menu-bar item holding the menu item; "" for the bar itself; nullptr: no menu item
+    const char *item;           // objectName of the menu item
     const char *caption;
-    const char *shortcut; // portable text; empty for none
-    int button;           // SpeedButton number, 0 for an own handler
-    bool shortcutShownOnly = false; // text shown, key not bound (taken by an earlier item)
-};
-
-// One item of the toolbar panel's context menu.
-struct PanelMenuRow {
-    const char *caption;
-    const char *shortcutText;
-    const char *menuItem; // the main-menu item whose command it runs
+    const char *shortcut;       // portable text
+    unsigned menuStyle;
+    const char *panelCaption;   // the panel menu's item; nullptr: none
+    const char *panelShortcut;  // shortcut text shown there
+    CommandHandler onClick;     // the button's handler, or the menu item's where there is no button
+    CommandHandler onMenu;      // nullptr: the menu item clicks the button
 };
 
 struct MenuBarRow {
@@ -33,7 +55,7 @@ struct MenuBarRow {
     const char *caption;
 };
 
-const QList<ToolbarButtonRow> &toolbarButtons();
-const QList<MenuBarRow> &menuBarItems();
-const QList<MenuRow> &menuRows();
-const QList<PanelMenuRow> &panelMenuRows();
+const QList<CommandRow> &commandRows();
+const CommandRow &commandRow(Command command);
+// The menu-bar items that open a submenu.
+const QList<MenuBarRow> &submenus();

@@ -1,14 +1,16 @@
 #include "shell/main_window.h"
 #include "build_texts.h"
-#include "editor/document_printer.h"
 #include "editor/memo.h"
-#include "text/text_list_file.h"
-#include "platform/dialog_runner.h"
-#include "platform/failure.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
-#include "platform/seams.h"
-#include "shell/command_table.h"
+#include "shell/address_box.h"
+#include "shell/close_requests.h"
+#include "shell/control_dragger.h"
+#include "shell/editor_look.h"
+#include "shell/file_commands.h"
+#include "shell/find_and_replace.h"
+#include "shell/insertion.h"
+#include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/toolbar_panel.h"
 #include "shell/virtual_key.h"
@@ -20,17 +22,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
-const char *kUnsavedPrompt = "Файл не сохранён!\n\r Неужели Вы действительно хотите выйти?";
 const char *kTableConfirm = "Действительно ли Вы хотите\n\rсгенерировать страницу на основе базы данных?";
 
 QIcon iconFor(const QString &name)
@@ -46,6 +46,20 @@ void setBackground(QWidget *widget, const QColor &colour)
     pal.setColor(QPalette::Window, colour);
     widget->setPalette(pal);
 }
+
+void setTextLook(QWidget *widget, const QFont &font, const QColor &colour)
+{
+    widget->setFont(font);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
+}
+
+QFont sized(QFont font, int pointSize)
+{
+    font.setPointSize(pointSize);
+    return font;
+}
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -54,42 +68,33 @@ TForm1::TForm1(QWidget *parent)
                   QStringLiteral("*.TXT|*.txt|*.HTML|*.html|*.HTM|*.htm|*.SHTML|*.shtml|Все файлы (*.*)|*.*"),
                   QStringLiteral("*.txt")),
       SaveDialog1(FileDialog::Save, QStringLiteral("*.HTML|*.html|*.HTM|*.htm|*.SHTML|*.shtml|*.TXT|*.txt"),
-                  QStringLiteral("*.html")),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+                  QStringLiteral("*.html"))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tagloom 3.0"));
     setWindowIcon(iconFor(QStringLiteral("tagloom")));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setGeometry(212, 122, 719, 590);
-    m_lastFont.font = QFont(QStringLiteral("MS Sans Serif"), 8);
-    m_lastFont.colour = palette().color(QPalette::WindowText);
 
-    buildControls();
+    buildLayout();
+    buildOverlays();
+    buildPanelControls();
+    buildContextMenus();
+    new ControlDragger(this, {Panel1, Panel2, BitBtn1});
+    layOutOverlays();
     buildToolbar();
     buildMenus();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { runGuarded([this] { Timer1Timer(); }); });
-    Timer1->start();
-
+    buildTimer();
     qApp->installEventFilter(this);
-    setUpStatusPart();
-    setUpInsertPart();
-    setUpWebPart();
+    buildFeatures();
 }
 
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
-    tearDownWebPart();
-    tearDownInsertPart();
-    tearDownStatusPart();
 }
 
-void TForm1::buildControls()
+void TForm1::buildLayout()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));
@@ -126,8 +131,12 @@ void TForm1::buildControls()
     StatusBar1 = new StatusBar(4, QColor(255, 251, 240), 19, central);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(StatusBar1);
+}
 
-    // Controls standing in front of the panel and the tab strip, at fixed places.
+// Controls standing in front of the panel and the tab strip, at fixed places.
+void TForm1::buildOverlays()
+{
+    QWidget *central = centralWidget();
     BitBtn1 = new QPushButton(central);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(224, 32, 23, 22);
@@ -142,20 +151,16 @@ void TForm1::buildControls()
     Panel2->setFrameShape(QFrame::Panel);
     Panel2->setFrameShadow(QFrame::Raised);
     setBackground(Panel2, palette().color(QPalette::Button));
-    {
-        QFont bannerFont = font();
-        bannerFont.setPointSize(18);
-        Panel2->setFont(bannerFont);
-        QPalette pal = Panel2->palette();
-        pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
-        Panel2->setPalette(pal);
-    }
+    setTextLook(Panel2, sized(font(), 18), QColor(0, 0, 128));
 
     ColorBox1 = new QComboBox(central);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
     ColorBox1->setGeometry(240, 64, 145, 22);
     ColorBox1->setToolTip(QStringLiteral("Выбор цвета для вставки"));
+}
 
+void TForm1::buildPanelControls()
+{
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
@@ -169,38 +174,32 @@ void TForm1::buildControls()
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setToolTip(QStringLiteral("Код нажатия клавиши"));
     setBackground(Label1, QColor(0, 128, 128));
-    {
-        QFont labelFont = font();
-        labelFont.setPointSize(10);
-        Label1->setFont(labelFont);
-        QPalette pal = Label1->palette();
-        pal.setColor(QPalette::WindowText, Qt::black);
-        Label1->setPalette(pal);
-    }
+    setTextLook(Label1, sized(font(), 10), Qt::black);
 
-    auto contactLabel = [this](const char *name, const QString &text, int y) {
-        auto *label = new QLabel(text, Panel1);
-        label->setObjectName(QString::fromLatin1(name));
-        label->move(712, y);
-        QFont bold = font();
-        bold.setBold(true);
-        label->setFont(bold);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(pal);
-        label->setCursor(Qt::PointingHandCursor);
-        label->adjustSize();
-        label->installEventFilter(this);
-        return label;
-    };
-    Label2 = contactLabel("Label2", QString::fromUtf8(BuildTexts::AuthorWeb), 8);
-    Label3 = contactLabel("Label3", QString::fromUtf8(BuildTexts::AuthorEmail), 40);
+    Label2 = buildContactLabel("Label2", QString::fromUtf8(BuildTexts::AuthorWeb), 8);
+    Label3 = buildContactLabel("Label3", QString::fromUtf8(BuildTexts::AuthorEmail), 40);
 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(888, 8, 129, 57);
     Image1->setPixmap(iconFor(QStringLiteral("image1")).pixmap(129, 57));
+}
 
+QLabel *TForm1::buildContactLabel(const char *name, const QString &text, int y)
+{
+    auto *label = new QLabel(text, Panel1);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(712, y);
+    QFont bold = font();
+    bold.setBold(true);
+    setTextLook(label, bold, Qt::white);
+    label->setCursor(Qt::PointingHandCursor);
+    label->adjustSize();
+    return label;
+}
+
+void TForm1::buildContextMenus()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu2 = new QMenu(this);
@@ -211,12 +210,6 @@ void TForm1::buildControls()
             [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
     connect(Panel1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu2->popup(Panel1->mapToGlobal(pos)); });
-
-    for (QWidget *draggable : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Panel2),
-                               static_cast<QWidget *>(BitBtn1)})
-        draggable->installEventFilter(this);
-
-    layOutOverlays();
 }
 
 void TForm1::layOutOverlays()
@@ -228,167 +221,154 @@ void TForm1::layOutOverlays()
 
 void TForm1::buildToolbar()
 {
-    using Handler = void (TForm1::*)();
-    static const QMap<int, Handler> handlers = {
-        {1, &TForm1::SpeedButton1Click}, {2, &TForm1::SpeedButton2Click}, {3, &TForm1::SpeedButton3Click},
-        {4, &TForm1::SpeedButton4Click}, {5, &TForm1::SpeedButton5Click}, {6, &TForm1::SpeedButton6Click},
-        {7, &TForm1::SpeedButton7Click}, {8, &TForm1::SpeedButton8Click}, {9, &TForm1::SpeedButton9Click},
-        {10, &TForm1::SpeedButton10Click}, {12, &TForm1::SpeedButton12Click}, {13, &TForm1::SpeedButton13Click},
-        {14, &TForm1::SpeedButton14Click}, {15, &TForm1::SpeedButton15Click}, {16, &TForm1::SpeedButton16Click},
-        {17, &TForm1::SpeedButton17Click}, {18, &TForm1::SpeedButton18Click}, {19, &TForm1::SpeedButton19Click},
-        {20, &TForm1::SpeedButton20Click}, {21, &TForm1::SpeedButton21Click}, {22, &TForm1::SpeedButton22Click},
-        {23, &TForm1::SpeedButton23Click}, {24, &TForm1::SpeedButton24Click}, {25, &TForm1::SpeedButton25Click},
-        {26, &TForm1::SpeedButton26Click}, {27, &TForm1::SpeedButton27Click}, {28, &TForm1::SpeedButton28Click},
-        {29, &TForm1::SpeedButton29Click}, {30, &TForm1::SpeedButton30Click}, {31, &TForm1::SpeedButton31Click},
-        {32, &TForm1::SpeedButton32Click}, {33, &TForm1::SpeedButton33Click}, {34, &TForm1::SpeedButton34Click},
-        {35, &TForm1::SpeedButton35Click},
-    };
-    for (const ToolbarButtonRow &row : toolbarButtons()) {
+    QList<const CommandRow *> rows;
+    for (const CommandRow &row : commandRows())
+        if (row.button != 0)
+            rows.append(&row);
+    // Made row by row, left to right.
+    std::stable_sort(rows.begin(), rows.end(), [](const CommandRow *a, const CommandRow *b) {
+        return std::pair(a->place.y, a->place.x) < std::pair(b->place.y, b->place.x);
+    });
+    for (const CommandRow *row : rows) {
         auto *button = new QToolButton(Panel1);
-        button->setObjectName(QStringLiteral("SpeedButton%1").arg(row.number));
-        button->setGeometry(row.x, row.y, 23, 22);
-        button->setToolTip(QString::fromUtf8(row.hint));
-        button->setIcon(iconFor(QStringLiteral("sb%1").arg(row.number)));
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(row->button));
+        button->setGeometry(row->place.x, row->place.y, 23, 22);
+        button->setToolTip(QString::fromUtf8(row->hint));
+        button->setIcon(iconFor(QString::fromLatin1(row->icon)));
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        const Handler handler = handlers.value(row.number);
+        const CommandHandler handler = row->onClick;
         connect(button, &QToolButton::clicked, this, [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
-        m_speedButtons.insert(row.number, button);
+        m_speedButtons.insert(row->button, button);
     }
 }
 
 void TForm1::buildMenus()
 {
-    QMap<QString, QMenu *> menus;
-    for (const MenuBarRow &row : menuBarItems()) {
-        const QString name = QString::fromLatin1(row.name);
-        if (name == QLatin1String("N26"))
-            continue; // a command on the bar itself, added from its row below
-        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(row.caption));
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name);
-        menus.insert(name, menu);
-    }
-    for (const MenuRow &row : menuRows()) {
-        const QString menuName = QString::fromLatin1(row.menu);
-        const QString name = QString::fromLatin1(row.name);
-        if (name.isEmpty()) {
-            menus.value(menuName)->addSeparator();
-            continue;
-        }
-        auto *action = new QAction(QString::fromUtf8(row.caption), this);
-        action->setObjectName(name);
-        const QKeySequence keys(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
-        if (row.shortcutShownOnly) {
-            action->setText(action->text() + u'\t' + keys.toString(QKeySequence::NativeText));
-        } else if (!keys.isEmpty()) {
-            action->setShortcut(keys);
-            action->setShortcutContext(Qt::WindowShortcut);
-            m_windowShortcuts.insert(keys);
-        }
-        const int button = row.button;
-        if (name == QLatin1String("N30")) {
-            action->setCheckable(true);
-            action->setChecked(true);
-            connect(action, &QAction::triggered, this, [this] { runGuarded([this] { N30Click(); }); });
-        } else if (name == QLatin1String("N32")) {
-            connect(action, &QAction::triggered, this, [this] { runGuarded([this] { N32Click(); }); });
-        } else {
-            connect(action, &QAction::triggered, this, [this, button] {
-                if (QToolButton *target = m_speedButtons.value(button)) target->click();
-            });
-        }
-        if (menuName.isEmpty()) {
-            // A menu-bar item without a submenu: inserted in its place among the bar's menus.
-            menuBar()->insertAction(menus.value(QStringLiteral("N27"))->menuAction(), action);
-        } else {
-            menus.value(menuName)->addAction(action);
-        }
-        addAction(action);
-        m_menuItems.insert(name, action);
-    }
-    for (const PanelMenuRow &row : panelMenuRows()) {
-        const QKeySequence keys(QString::fromLatin1(row.shortcutText), QKeySequence::PortableText);
-        QAction *item = PopupMenu2->addAction(QString::fromUtf8(row.caption) + u'\t' + keys.toString(QKeySequence::NativeText));
-        const QString target = QString::fromLatin1(row.menuItem);
-        connect(item, &QAction::triggered, this, [this, target] {
-            if (QAction *action = m_menuItems.value(target)) action->trigger();
-        });
+    for (const CommandRow &row : commandRows()) {
+        if (row.menu)
+            addMenuItem(row);
+        if (row.panelCaption)
+            addPanelMenuItem(row);
     }
 }
 
+QMenu *TForm1::submenu(const QString &name)
+{
+    if (QMenu *menu = m_submenus.value(name))
+        return menu;
+    const auto bar = std::find_if(submenus().begin(), submenus().end(),
+                                  [&name](const MenuBarRow &row) { return name == QLatin1String(row.name); });
+    QMenu *menu = menuBar()->addMenu(QString::fromUtf8(bar->caption));
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    m_submenus.insert(name, menu);
+    return menu;
+}
+
+void TForm1::addMenuItem(const CommandRow &row)
+{
+    const QString name = QString::fromLatin1(row.item);
+    auto *action = new QAction(QString::fromUtf8(row.caption), this);
+    action->setObjectName(name);
+    const QKeySequence keys(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+    if (row.menuStyle & ShortcutTaken) {
+        action->setText(action->text() + u'\t' + keys.toString(QKeySequence::NativeText));
+    } else {
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        m_windowShortcuts.insert(keys);
+    }
+    if (row.menuStyle & CheckedAtStart) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    const CommandHandler handler = row.onMenu ? row.onMenu : row.button ? nullptr : row.onClick;
+    const int button = row.button;
+    connect(action, &QAction::triggered, this, [this, handler, button] {
+        if (handler)
+            runGuarded([this, handler] { (this->*handler)(); });
+        else if (QToolButton *target = m_speedButtons.value(button))
+            target->click();
+    });
+    const QString menuName = QString::fromLatin1(row.menu);
+    if (menuName.isEmpty()) {
+        menuBar()->addAction(action); // an item of the bar itself, without a submenu
+    } else {
+        QMenu *menu = submenu(menuName);
+        if (row.menuStyle & SeparatorBefore)
+            menu->addSeparator();
+        menu->addAction(action);
+    }
+    addAction(action);
+    m_menuItems.insert(name, action);
+}
+
+void TForm1::addPanelMenuItem(const CommandRow &row)
+{
+    const QKeySequence keys(QString::fromLatin1(row.panelShortcut), QKeySequence::PortableText);
+    QAction *item = PopupMenu2->addAction(QString::fromUtf8(row.panelCaption) + u'\t' + keys.toString(QKeySequence::NativeText));
+    const QString target = QString::fromLatin1(row.item);
+    connect(item, &QAction::triggered, this, [this, target] {
+        if (QAction *action = m_menuItems.value(target)) action->trigger();
+    });
+}
+
+void TForm1::buildTimer()
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { runGuarded([this] { Timer1Timer(); }); });
+    Timer1->start();
+}
+
+void TForm1::buildFeatures()
+{
+    m_fileCommands = new FileCommands(this, *Memo1, *StatusBar2, OpenDialog1, SaveDialog1);
+    m_editorLook = new EditorLook(this, *Memo1);
+    m_settingsAndClock = new SettingsAndClock({this, *Memo1, *Panel1, *Panel2, *StatusBar1, *StatusBar2});
+    m_insertion = new Insertion(this, *Memo1, *PopupMenu1, *ColorBox1, OpenDialog1);
+    connect(m_insertion, &Insertion::colourChosen, this, [this] { runGuarded([this] { ColorBox1Select(); }); });
+    m_findAndReplace = new FindAndReplace(this, *Memo1);
+    m_addressBox = new AddressBox(this, *ComboBox1);
+    connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
+}
+
+QToolButton *TForm1::button(Command command) const { return speedButton(commandRow(command).button); }
+
+QAction *TForm1::menuItem(Command command) const
+{
+    const char *item = commandRow(command).item;
+    return item ? menuItem(QString::fromLatin1(item)) : nullptr;
+}
+
+QPrinter *TForm1::printer() const { return m_fileCommands->printer(); }
+int TForm1::launchCount() const { return m_settingsAndClock->launchCount(); }
+QString TForm1::rememberedSavePath() const { return m_fileCommands->rememberedSavePath(); }
+void TForm1::writeSettings() { m_settingsAndClock->writeSettings(); }
+
 void TForm1::FormCreate()
 {
-    readSettings();
+    m_settingsAndClock->readSettings();
     runGuarded([this] {
-        loadAddressHistory();
-        sizeStatusPanels();
+        m_addressBox->loadHistory();
+        m_settingsAndClock->sizeStatusPanels();
         if (QFileInfo::exists(QStringLiteral("HTML.txt")))
             Memo1->loadDocument(QStringLiteral("HTML.txt"));
     });
 }
 
-// ---- File commands ----
+// ---- Commands, each carried by its feature ----
 
-void TForm1::refreshEditorPanels()
-{
-    StatusBar2->setPanelText(0, QStringLiteral("Шрифт: ") + Memo1->editorFont().family());
-    StatusBar2->setPanelText(1, QStringLiteral("Размер: ") + QString::number(Memo1->editorFont().pointSize()));
-    StatusBar2->setPanelText(2, QStringLiteral("Количество знаков: ") + QString::number(Memo1->characterCount()));
-}
-
-void TForm1::SpeedButton1Click()
-{
-    if (OpenDialog1.execute(this)) {
-        const QString path = OpenDialog1.fileName();
-        Memo1->loadDocument(path);
-        m_savePath = QFileInfo(path).absoluteFilePath();
-        StatusBar2->setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
-    }
-    refreshEditorPanels();
-}
-
-void TForm1::SpeedButton2Click()
-{
-    Memo1->newDocument();
-    m_savePath.clear();
-}
-
-void TForm1::SpeedButton4Click()
-{
-    if (m_savePath.isEmpty()) {
-        SpeedButton5Click();
-        return;
-    }
-    Memo1->writeDocument(m_savePath);
-    Memo1->setModifiedMark(false);
-}
-
-void TForm1::SpeedButton5Click()
-{
-    if (!SaveDialog1.execute(this))
-        return;
-    Memo1->writeDocument(SaveDialog1.fileName());
-    m_savePath = QFileInfo(SaveDialog1.fileName()).absoluteFilePath();
-    Memo1->setModifiedMark(false);
-}
-
-void TForm1::SpeedButton6Click()
-{
-    if (!seams().dialogs->askPrint(this, *m_printer))
-        return;
-    try {
-        printDocumentLines(*m_printer, Memo1->documentLines(), Memo1->editorFont(), Memo1->fontColour());
-    } catch (...) {
-        // A print that fails ends quietly.
-    }
-}
-
-void TForm1::SpeedButton7Click()
-{
-    seams().dialogs->askPageSetup(this, *m_printer);
-}
+void TForm1::SpeedButton1Click() { m_fileCommands->open(); }
+void TForm1::SpeedButton2Click() { m_fileCommands->newDocument(); }
+void TForm1::SpeedButton4Click() { m_fileCommands->save(); }
+void TForm1::SpeedButton5Click() { m_fileCommands->saveAs(); }
+void TForm1::SpeedButton6Click() { m_fileCommands->print(); }
+void TForm1::SpeedButton7Click() { m_fileCommands->pageSetup(); }
+void TForm1::SpeedButton33Click() { m_fileCommands->insertFile(); }
 
 void TForm1::SpeedButton12Click() { Memo1->copySelection(); }
 void TForm1::SpeedButton13Click() { Memo1->cutSelection(); }
@@ -396,35 +376,25 @@ void TForm1::SpeedButton14Click() { Memo1->pasteClipboard(); }
 void TForm1::SpeedButton15Click() { Memo1->selectWholeText(); }
 void TForm1::SpeedButton16Click() { Memo1->deleteSelection(); }
 void TForm1::SpeedButton17Click() { Memo1->undoLast(); }
+void TForm1::SpeedButton27Click() { m_editorLook->chooseColour(); }
+void TForm1::SpeedButton28Click() { m_editorLook->chooseFont(); }
 
-void TForm1::SpeedButton27Click()
-{
-    const auto colour = seams().dialogs->askColour(this, m_lastColour);
-    if (!colour)
-        return;
-    m_lastColour = *colour;
-    Memo1->setBackgroundColour(*colour);
-}
+void TForm1::Timer1Timer() { m_settingsAndClock->tick(); }
+void TForm1::SpeedButton24Click() { m_settingsAndClock->showLaunchCount(); }
+void TForm1::N32Click() { m_settingsAndClock->showLaunchCountMessage(); }
+void TForm1::SpeedButton25Click() { m_settingsAndClock->showLineCount(); }
 
-void TForm1::SpeedButton28Click()
-{
-    const auto choice = seams().dialogs->askFont(this, m_lastFont);
-    if (!choice)
-        return;
-    m_lastFont = *choice;
-    Memo1->setEditorFont(choice->font);
-    Memo1->setFontColour(choice->colour);
-}
+void TForm1::ColorBox1Select() { m_insertion->insertChosenColour(); }
+void TForm1::SpeedButton20Click() { m_insertion->insertDate(); }
+void TForm1::SpeedButton21Click() { m_insertion->insertTime(); }
+void TForm1::SpeedButton26Click() { m_insertion->insertFileName(); }
+void TForm1::SpeedButton18Click() { m_findAndReplace->showFind(); }
+void TForm1::SpeedButton19Click() { m_findAndReplace->showReplace(); }
 
-void TForm1::SpeedButton33Click()
-{
-    if (!OpenDialog1.execute(this))
-        return;
-    const QByteArray bytes = TextListFile::readBytes(OpenDialog1.fileName());
-    const QByteArrayView stored = TextListFile::untilNul(bytes);
-    const TextEncoding encoding = detectEncoding(stored);
-    Memo1->replaceSelectionUtf8(storedToUtf8(withoutBom(stored, encoding), encoding));
-}
+void TForm1::SpeedButton9Click() { m_addressBox->openTypedAddress(); }
+void TForm1::ComboBox1Select() { m_addressBox->openChosenEntry(); }
+void TForm1::Label2Click() { m_addressBox->openAuthorWeb(); }
+void TForm1::Label3Click() { m_addressBox->openAuthorMail(); }
 
 // ---- Windows shown by commands ----
 
@@ -455,6 +425,7 @@ void TForm1::SpeedButton23Click() { showPreviewWindow(); }
 void TForm1::SpeedButton10Click() { showWindow(m_windows.form4); }
 void TForm1::SpeedButton29Click() { showWindow(m_windows.form7); }
 void TForm1::SpeedButton30Click() { showWindow(m_windows.form5); }
+void TForm1::SpeedButton32Click() { showWindow(m_windows.form3); }
 
 void TForm1::SpeedButton31Click()
 {
@@ -469,149 +440,82 @@ void TForm1::PageControl1Change()
         PageControl1->setCurrentIndex(0);
     });
     Memo1->writeDocument(QStringLiteral("Htmltest.html"));
-    ShellOpen(this, QStringLiteral("Htmltest.html"), 2);
+    ShellOpen(this, QStringLiteral("Htmltest.html"), ShowMode::Minimised);
 }
 
-// ---- Window features ----
+// ---- The window's own features ----
 
 void TForm1::SpeedButton22Click()
 {
-    if (QAction *item = m_menuItems.value(QStringLiteral("N30")))
+    if (QAction *item = menuItem(Command::PanelToggle))
         item->setChecked(false);
     for (QWidget *widget : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Panel2),
                             static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(ColorBox1)})
         widget->setVisible(widget->isHidden());
-    if (QAction *item = m_menuItems.value(QStringLiteral("N30")))
+    if (QAction *item = menuItem(Command::PanelToggle))
         item->setChecked(!Panel1->isHidden());
 }
 
 void TForm1::N30Click()
 {
-    m_speedButtons.value(22)->click();
-    if (QAction *item = m_menuItems.value(QStringLiteral("N30")))
+    button(Command::PanelToggle)->click();
+    if (QAction *item = menuItem(Command::PanelToggle))
         item->setChecked(!Panel1->isHidden());
 }
 
 void TForm1::SpeedButton34Click() { Timer1->stop(); }
 void TForm1::SpeedButton35Click() { Timer1->start(); }
 
-// ---- Close path and Exit ----
+// ---- Close and Exit, answered by the close sequence the program installs ----
 
-bool TForm1::askUnsavedChanges()
-{
-    return typedBox(BoxKind::Warning, QString::fromUtf8(kUnsavedPrompt), BoxYes | BoxNo, this) == BoxYes;
-}
-
-bool TForm1::saveThroughDialog()
-{
-    if (!SaveDialog1.execute(this))
-        return true;
-    try {
-        Memo1->writeDocument(SaveDialog1.fileName());
-    } catch (const Failure &failure) {
-        showDefaultError(failure.message());
-        return false;
-    }
-    Memo1->setModifiedMark(false);
-    return true;
-}
-
-void TForm1::closeEvent(QCloseEvent *event)
-{
-    FormClose(event);
-}
+void TForm1::closeEvent(QCloseEvent *event) { FormClose(event); }
 
 void TForm1::FormClose(QCloseEvent *event)
 {
-    try {
-        writeSettings();
-    } catch (const Failure &failure) {
-        // Reported; the close goes on so the window can always be closed.
-        showDefaultError(failure.message());
-    }
-    if (Memo1->modifiedMark() && !askUnsavedChanges() && !saveThroughDialog()) {
+    if (m_closeRequests && !m_closeRequests->closeRequested())
         event->ignore();
-        return;
-    }
-    event->accept();
-    m_closeAccepted = true;
-    QCoreApplication::quit();
+    else
+        event->accept();
 }
 
 void TForm1::SpeedButton8Click()
 {
-    if (!Memo1->modifiedMark()) {
+    if (m_closeRequests)
+        m_closeRequests->exitRequested();
+    else
         close();
-        return;
-    }
-    if (askUnsavedChanges()) {
-        endProgramNow();
-        return;
-    }
-    saveThroughDialog();
 }
 
-void TForm1::endProgramNow()
+// ---- Keyboard and mouse ----
+
+// The window's shortcuts win over the focused control (a line edit would take Del and Ctrl+C).
+bool TForm1::claimsShortcut(QObject *watched, QEvent *event) const
 {
-    m_endedByExit = true;
-    QCoreApplication::exit(0);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    return m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
 }
-
-// ---- Mouse and keyboard ----
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // The window's shortcuts win over the focused control (a line edit would take Del and Ctrl+C).
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (m_windowShortcuts.contains(QKeySequence(key->keyCombination()))) {
-                event->ignore();
-                return true;
-            }
+    case QEvent::ShortcutOverride:
+        if (claimsShortcut(watched, event)) {
+            event->ignore();
+            return true;
         }
         break;
-    }
     case QEvent::KeyRelease:
-        if (watched == BitBtn1) {
+        if (watched == BitBtn1)
             Label1->setText(QString::number(virtualKeyCode(*static_cast<QKeyEvent *>(event))));
-            return false;
-        }
         break;
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (watched == Label2 || watched == Label3)
-            break;
-        if ((watched == Panel1 || watched == Panel2 || watched == BitBtn1) && mouse->button() == Qt::LeftButton) {
-            m_dragged = static_cast<QWidget *>(watched);
-            m_dragStart = mouse->globalPosition().toPoint();
-            m_dragOrigin = m_dragged->pos();
-            if (watched == BitBtn1) BitBtn1->setFocus(Qt::MouseFocusReason);
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseMove:
-        if (m_dragged && watched == m_dragged) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            m_dragged->move(m_dragOrigin + mouse->globalPosition().toPoint() - m_dragStart);
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragged && watched == m_dragged && mouse->button() == Qt::LeftButton) {
-            m_dragged = nullptr;
-            return true;
-        }
-        if (mouse->button() == Qt::LeftButton && (watched == Label2 || watched == Label3)) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && (watched == Label2 || watched == Label3)) {
             runGuarded([this, watched] { watched == Label2 ? Label2Click() : Label3Click(); });
             return true;
         }
         break;
-    }
     default:
         break;
     }

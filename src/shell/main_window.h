@@ -1,23 +1,29 @@
 // The main window TForm1: the editor with its toolbar panel, menus, tab strip and status bars.
 #pragma once
-#include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
-#include <QMainWindow>
+#include "shell/command_table.h"
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMap>
 #include <QSet>
-#include <memory>
 
+class AddressBox;
+class CloseRequests;
+class EditorLook;
+class FileCommands;
+class FindAndReplace;
+class Insertion;
 class Memo;
+class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QAction;
 class QPrinter;
 class QPushButton;
 class QTabBar;
 class QTimer;
 class QToolButton;
+class SettingsAndClock;
 class StatusBar;
 class ToolbarPanel;
 
@@ -31,13 +37,8 @@ struct WindowSet {
     QWidget *form7 = nullptr; // page skeleton generator
 };
 
-// Each area of the main window keeps its own state in a part defined in its
-// own file (status_part.cpp, insert_part.cpp, web_part.cpp).
-struct StatusPart;
-struct InsertPart;
-struct WebPart;
-
-// The main window: editor, toolbar panel, menus, tab strip and status bars.
+// The main window builds its controls and owns one object per feature; its
+// slots hand each command to the feature that carries it.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ public:
     void FormCreate();
     void setWindowSet(const WindowSet &windows) { m_windows = windows; }
     const WindowSet &windowSet() const { return m_windows; }
+    void setCloseRequests(CloseRequests *closeRequests) { m_closeRequests = closeRequests; }
+    void writeSettings(); // throws Failure
 
     // Controls, by the names the rest of the program uses.
     Memo *Memo1 = nullptr;
@@ -68,21 +71,17 @@ public:
     QMenu *PopupMenu2 = nullptr; // toolbar panel menu
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
-    QPrinter *printer() const { return m_printer.get(); }
 
     QToolButton *speedButton(int number) const { return m_speedButtons.value(number); }
+    QToolButton *button(Command command) const;
     QAction *menuItem(const QString &name) const { return m_menuItems.value(name); }
+    QAction *menuItem(Command command) const;
 
-    int launchCount = 0;              // earlier runs that ended through the close path
-    QString rememberedSavePath() const { return m_savePath; }
-
-    // The close path ran to its end (the program ends).
-    bool closeAccepted() const { return m_closeAccepted; }
-    // Exit answered Yes: the program ends at once, without the close path.
-    bool endedByExit() const { return m_endedByExit; }
+    QPrinter *printer() const;
+    int launchCount() const;
+    QString rememberedSavePath() const;
 
 public slots:
-    // File commands.
     void SpeedButton1Click();  // Open
     void SpeedButton2Click();  // New
     void SpeedButton3Click();  // preview window
@@ -91,95 +90,77 @@ public slots:
     void SpeedButton6Click();  // Print
     void SpeedButton7Click();  // Page setup
     void SpeedButton8Click();  // Exit
-    // Edit commands.
+    void SpeedButton9Click();  // open the address box's text and remember it
+    void SpeedButton10Click(); // about window
     void SpeedButton12Click(); // Copy
     void SpeedButton13Click(); // Cut
     void SpeedButton14Click(); // Paste
     void SpeedButton15Click(); // Select all
     void SpeedButton16Click(); // Delete
     void SpeedButton17Click(); // Undo
-    void SpeedButton27Click(); // Editor colour
-    void SpeedButton28Click(); // Editor font
-    void SpeedButton33Click(); // Insert file
-    // Window features.
-    void SpeedButton10Click(); // about window
-    void SpeedButton22Click(); // panel toggle
-    void N30Click();           // panel toggle from the menu
-    void SpeedButton23Click(); // preview window
-    void SpeedButton29Click(); // page skeleton generator
-    void SpeedButton30Click(); // help viewer
-    void SpeedButton31Click(); // table page generator, after a confirmation
-    void SpeedButton34Click(); // timer off
-    void SpeedButton35Click(); // timer on
-
-    // Settings, status bars and clock (status_part.cpp).
-    void Timer1Timer();
-    void SpeedButton24Click(); // launch count, typed box
-    void N32Click();           // launch count, plain box
-    void SpeedButton25Click(); // line count
-
-    // Insertion, find and replace (insert_part.cpp).
-    void ColorBox1Select();
     void SpeedButton18Click(); // Find
     void SpeedButton19Click(); // Replace
     void SpeedButton20Click(); // Insert date
     void SpeedButton21Click(); // Insert time
+    void SpeedButton22Click(); // panel toggle
+    void N30Click();           // panel toggle from the menu
+    void SpeedButton23Click(); // preview window
+    void SpeedButton24Click(); // launch count, typed box
+    void N32Click();           // launch count, plain box
+    void SpeedButton25Click(); // line count
     void SpeedButton26Click(); // Insert file name
-
-    // Addresses and sites (web_part.cpp).
-    void SpeedButton9Click();  // open the address box's text and remember it
-    void ComboBox1Select();    // open the chosen entry
+    void SpeedButton27Click(); // Editor colour
+    void SpeedButton28Click(); // Editor font
+    void SpeedButton29Click(); // page skeleton generator
+    void SpeedButton30Click(); // help viewer
+    void SpeedButton31Click(); // table page generator, after a confirmation
     void SpeedButton32Click(); // site launcher
+    void SpeedButton33Click(); // Insert file
+    void SpeedButton34Click(); // timer off
+    void SpeedButton35Click(); // timer on
+    void Timer1Timer();
+    void ColorBox1Select();
+    void ComboBox1Select();    // open the chosen entry
     void Label2Click();
     void Label3Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildControls();
-    void buildMenus();
+    void buildLayout();
+    void buildOverlays();
+    void buildPanelControls();
+    QLabel *buildContactLabel(const char *name, const QString &text, int y);
+    void buildContextMenus();
     void buildToolbar();
+    void buildMenus();
+    QMenu *submenu(const QString &name);
+    void addMenuItem(const CommandRow &row);
+    void addPanelMenuItem(const CommandRow &row);
+    void buildTimer();
+    void buildFeatures();
     void layOutOverlays();
-    void resizeEvent(QResizeEvent *event) override;
     void FormClose(QCloseEvent *event);
-    bool askUnsavedChanges(); // true when the prompt was answered Yes
-    bool saveThroughDialog(); // false when the chosen file could not be written
     void showWindow(QWidget *window);
     void showPreviewWindow();
     void PageControl1Change();
-    void refreshEditorPanels();
-    void endProgramNow();
+    bool claimsShortcut(QObject *watched, QEvent *event) const;
 
-    // Start-up and close steps of the parts.
-    void readSettings();      // status_part.cpp
-    void writeSettings();     // status_part.cpp; throws Failure
-    void sizeStatusPanels();  // status_part.cpp
-    void loadAddressHistory(); // web_part.cpp
-    void setUpStatusPart();
-    void tearDownStatusPart();
-    void setUpInsertPart();
-    void tearDownInsertPart();
-    void setUpWebPart();
-    void tearDownWebPart();
-
-    StatusPart *m_statusPart = nullptr;
-    InsertPart *m_insertPart = nullptr;
-    WebPart *m_webPart = nullptr;
+    FileCommands *m_fileCommands = nullptr;
+    EditorLook *m_editorLook = nullptr;
+    SettingsAndClock *m_settingsAndClock = nullptr;
+    Insertion *m_insertion = nullptr;
+    FindAndReplace *m_findAndReplace = nullptr;
+    AddressBox *m_addressBox = nullptr;
+    CloseRequests *m_closeRequests = nullptr;
 
     QMap<int, QToolButton *> m_speedButtons;
     QMap<QString, QAction *> m_menuItems;
-    std::unique_ptr<QPrinter> m_printer;
+    QMap<QString, QMenu *> m_submenus;
     WindowSet m_windows;
-    QString m_savePath;
-    bool m_closeAccepted = false;
-    bool m_endedByExit = false;
     bool m_previewShown = false;
     QSet<QKeySequence> m_windowShortcuts;
-    QColor m_lastColour = Qt::black;
-    FontChoice m_lastFont;
-    QWidget *m_dragged = nullptr;
-    QPoint m_dragStart;
-    QPoint m_dragOrigin;
 };

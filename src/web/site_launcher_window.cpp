@@ -16,8 +16,6 @@
 namespace {
 const QString historyFile = QStringLiteral("Spisok.txt");
 constexpr int itemsPerColumn = 7;
-constexpr int normalMode = 1;
-constexpr int maximisedMode = 3;
 }
 
 TForm3::TForm3(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -95,13 +93,13 @@ void TForm3::RadioGroup1Click(int index)
 {
     const QList<SiteItem> &sites = siteTable();
     if (index >= 0 && index < sites.size())
-        ShellOpen(this, sites[index].target, normalMode);
+        ShellOpen(this, sites[index].target, ShowMode::Normal);
 }
 
 void TForm3::Button1Click()
 {
     const QString text = Edit1->text();
-    ShellOpen(this, text, normalMode);
+    ShellOpen(this, text, ShowMode::Normal);
     const int row = m_history.add(text);
     ListBox1->insertItem(row, text);
 }
@@ -112,7 +110,7 @@ void TForm3::ListBox1DblClick()
     for (int row = 0; row < ListBox1->count(); ++row) {
         if (!ListBox1->item(row)->isSelected())
             continue;
-        ShellOpen(this, ListBox1->item(row)->text(), maximisedMode);
+        ShellOpen(this, ListBox1->item(row)->text(), ShowMode::Maximised);
         if (selected < 0)
             selected = row;
     }

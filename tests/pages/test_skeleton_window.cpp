@@ -92,7 +92,7 @@ private slots:
         form.BitBtn2->click();
         QCOMPARE(seams.launcher.launches.size(), 1);
         QCOMPARE(seams.launcher.launches[0].target, path);
-        QCOMPARE(seams.launcher.launches[0].show, 1);
+        QCOMPARE(seams.launcher.launches[0].show, ShowMode::Normal);
         QCOMPARE(seams.launcher.launches[0].owner, static_cast<QWidget *>(&form));
     }
 
@@ -104,7 +104,7 @@ private slots:
         form.BitBtn2->click();
         QCOMPARE(seams.launcher.launches.size(), 1);
         QCOMPARE(seams.launcher.launches[0].target, QString());
-        QCOMPARE(seams.launcher.launches[0].show, 1);
+        QCOMPARE(seams.launcher.launches[0].show, ShowMode::Normal);
         QVERIFY(seams.boxes.shown.isEmpty());
     }
 

@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(seams.launcher.launches[1].target, path("view.html"));
         for (const LaunchRecord &launch : seams.launcher.launches) {
             QCOMPARE(launch.owner, static_cast<QWidget *>(&form));
-            QCOMPARE(launch.show, 1);
+            QCOMPARE(launch.show, ShowMode::Normal);
         }
     }
 };

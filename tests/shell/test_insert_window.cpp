@@ -1,8 +1,7 @@
 #include "editor/memo.h"
 #include "platform/date_time_texts.h"
 #include "shell/main_window.h"
-#include "support/scripted_seams.h"
-#include "platform/seams.h"
+#include "support/main_window_fixture.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -16,6 +15,7 @@
 
 class InsertWindowTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<MainWindowFixture> fixture;
     ScriptedSeams *seams = nullptr;
     TForm1 *window = nullptr;
     Memo *memo = nullptr;
@@ -27,7 +27,7 @@ class InsertWindowTest : public QObject {
         memo->setSelStart(selStart);
         memo->setSelLength(selLength);
     }
-    void click(int button) { window->speedButton(button)->click(); }
+    void click(Command command) { window->button(command)->click(); }
     void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(target, key, modifiers);
@@ -47,26 +47,19 @@ class InsertWindowTest : public QObject {
     void verifyUndoDoesNothing()
     {
         const QString before = memo->documentText();
-        click(17);
+        click(Command::Undo);
         QCOMPARE(memo->documentText(), before);
     }
 
 private slots:
     void init()
     {
-        seams = new ScriptedSeams;
-        window = new TForm1;
+        fixture = std::make_unique<MainWindowFixture>();
+        seams = &fixture->seams();
+        window = &fixture->start();
         memo = window->Memo1;
-        window->show();
-        QApplication::setActiveWindow(window);
-        memo->setFocus();
     }
-    void cleanup()
-    {
-        delete window;
-        delete seams;
-        ::seams().timeLocale.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void tagItemReplacesSelectionWithItsText_data()
     {
@@ -146,11 +139,11 @@ private slots:
     {
         setDocument(QStringLiteral("[]"), 1);
         seams->files.answers = {QStringLiteral("/some/folder/index.html"), std::nullopt};
-        click(26);
+        click(Command::InsertFileName);
         QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
         QCOMPARE(memo->selStart(), qint64(11));
         memo->setModifiedMark(false);
-        click(26);
+        click(Command::InsertFileName);
         QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
         QVERIFY(!memo->modifiedMark());
         QCOMPARE(seams->files.requests.size(), qsizetype(2));
@@ -158,12 +151,12 @@ private slots:
 
     void dateAndTimeFollowTheUsersLocale()
     {
-        ::seams().timeLocale = (QLocale(QStringLiteral("ru_RU")));
+        fixture->useLocale(QLocale(QStringLiteral("ru_RU")));
         seams->clock.moment = QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3));
-        click(20);
+        click(Command::InsertDate);
         QCOMPARE(memo->documentText(), QStringLiteral("05.03.2004"));
         memo->replaceSelection(QStringLiteral(" "));
-        click(21);
+        click(Command::InsertTime);
         QCOMPARE(memo->documentText(), QStringLiteral("05.03.2004 09:07:03"));
         verifyUndoDoesNothing();
     }
@@ -189,7 +182,7 @@ private slots:
 
         // Closed and shown again: the same dialog with its text kept.
         find->close();
-        click(18);
+        click(Command::Find);
         QCOMPARE(dialog("FindDialog1"), find);
         QVERIFY(find->isVisible());
         QCOMPARE(text->text(), QStringLiteral("b"));
@@ -209,7 +202,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QString, message);
         setDocument(QStringLiteral("abc"), 1, 1);
-        click(18);
+        click(Command::Find);
         QDialog *find = dialog("FindDialog1");
         field(find, "FindEdit")->setText(search);
         QTest::mouseClick(button(find, "FindNextButton"), Qt::LeftButton);
@@ -266,7 +259,7 @@ private slots:
     {
         setDocument(QStringLiteral("abc"), 1, 1);
         memo->setModifiedMark(true);
-        click(19);
+        click(Command::Replace);
         QDialog *replace = dialog("ReplaceDialog1");
         field(replace, "FindEdit")->setText(QStringLiteral("x"));
         field(replace, "ReplaceEdit")->setText(QStringLiteral("y"));

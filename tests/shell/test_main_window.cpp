@@ -1,32 +1,30 @@
 #include "editor/memo.h"
 #include "text/text_list_file.h"
-#include "shell/settings_location.h"
 #include "shell/status_bar.h"
 #include "shell/main_window.h"
 #include "shell/toolbar_panel.h"
-#include "support/scripted_seams.h"
-#include "platform/seams.h"
+#include "support/main_window_fixture.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-    std::unique_ptr<ScriptedSeams> seams;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindowFixture> fixture;
+    ScriptedSeams *seams = nullptr;
+    TForm1 *form = nullptr;
 
-    QString path(const QString &name) const { return dir.filePath(name); }
+    QString path(const QString &name) const { return fixture->path(name); }
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
         QTest::keyClick(target, Qt::Key(key), mods);
     }
     void typeIntoEditor(const char *text)
@@ -36,96 +34,13 @@ class MainWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(QDir::setCurrent(dir.path()));
-        ::seams().settingsFolder = (dir.path());
-    }
-
     void init()
     {
-        seams = std::make_unique<ScriptedSeams>();
-        form = std::make_unique<TForm1>();
-        form->FormCreate();
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        form->Memo1->setFocus();
+        fixture = std::make_unique<MainWindowFixture>();
+        seams = &fixture->seams();
+        form = &fixture->start();
     }
-    void cleanup()
-    {
-        form.reset();
-        seams.reset();
-    }
-
-    void closingWithoutTheMarkAsksNothing()
-    {
-        form->close();
-        QVERIFY(form->closeAccepted());
-        QVERIFY(seams->boxes.shown.isEmpty());
-    }
-
-    void closingWithTheMarkAsksAndFollowsTheAnswer_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("chosenFile");
-        QTest::addColumn<bool>("written");
-        QTest::newRow("yes") << int(BoxYes) << QString() << false;
-        QTest::newRow("no, dialog cancelled") << int(BoxNo) << QString() << false;
-        QTest::newRow("no, file chosen") << int(BoxNo) << QStringLiteral("kept.html") << true;
-    }
-    void closingWithTheMarkAsksAndFollowsTheAnswer()
-    {
-        QFETCH(int, answer);
-        QFETCH(QString, chosenFile);
-        QFETCH(bool, written);
-        typeIntoEditor("ab");
-        seams->boxes.answers.push_back(answer);
-        if (!chosenFile.isEmpty()) seams->files.answers.push_back(path(chosenFile));
-        form->close();
-        QVERIFY(form->closeAccepted());
-        QCOMPARE(seams->boxes.shown.size(), 1);
-        const BoxRequest &box = seams->boxes.shown[0];
-        QCOMPARE(box.text, QStringLiteral("Файл не сохранён!\n\r Неужели Вы действительно хотите выйти?"));
-        QCOMPARE(box.caption, QStringLiteral("Warning"));
-        QCOMPARE(box.buttons, BoxYes | BoxNo);
-        if (written) QCOMPARE(TextListFile::readBytes(path(chosenFile)), QByteArray("ab"));
-    }
-
-    void closeWhoseSaveFailsKeepsTheWindowOpen()
-    {
-        typeIntoEditor("x");
-        seams->boxes.answers.push_back(BoxNo);
-        seams->files.answers.push_back(path("no/such/folder/x.html"));
-        form->close();
-        QVERIFY(!form->closeAccepted());
-        QCOMPARE(seams->boxes.shown.last().caption, QStringLiteral("Tagloom 3.0"));
-        QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
-    }
-
-    void exitFollowsTheMarkAndTheAnswer()
-    {
-        press(Qt::Key_Escape); // no mark: the close path
-        QVERIFY(form->closeAccepted());
-
-        cleanup();
-        init();
-        typeIntoEditor("a");
-        seams->boxes.answers.push_back(BoxYes);
-        form->speedButton(8)->click();
-        QVERIFY(form->endedByExit());
-        QVERIFY(!form->closeAccepted());
-
-        cleanup();
-        init();
-        typeIntoEditor("a");
-        seams->boxes.answers.push_back(BoxNo);
-        seams->files.answers.push_back(path("exit.html"));
-        form->menuItem("N11")->trigger();
-        QVERIFY(!form->endedByExit());
-        QVERIFY(!form->closeAccepted());
-        QVERIFY(!form->Memo1->modifiedMark());
-        QCOMPARE(TextListFile::readBytes(path("exit.html")), QByteArray("a"));
-    }
+    void cleanup() { fixture.reset(); }
 
     void editingShortcutsActOnTheEditorFromTheAddressBox()
     {
@@ -166,7 +81,7 @@ private slots:
     void menuItemWorksWhileThePanelIsHidden()
     {
         form->Memo1->replaceSelection(QStringLiteral("text"));
-        form->speedButton(22)->click();
+        form->button(Command::PanelToggle)->click();
         QVERIFY(form->Panel1->isHidden());
         form->menuItem("N3")->trigger();
         QCOMPARE(form->Memo1->documentText(), QString());
@@ -187,10 +102,10 @@ private slots:
         // A file opened later is where the next Save writes.
         TextListFile::writeBytes(path("other.txt"), "other");
         seams->files.answers.push_back(path("other.txt"));
-        form->speedButton(1)->click();
+        form->button(Command::Open)->click();
         form->Memo1->setSelStart(5);
         typeIntoEditor("!");
-        form->speedButton(4)->click();
+        form->button(Command::Save)->click();
         QCOMPARE(TextListFile::readBytes(path("other.txt")), QByteArray("other!"));
         QCOMPARE(TextListFile::readBytes(path("saved.html")), QByteArray("onetwo"));
     }
@@ -199,7 +114,7 @@ private slots:
     {
         typeIntoEditor("x");
         seams->files.answers.push_back(path("missing/dir/x.html"));
-        form->speedButton(4)->click();
+        form->button(Command::Save)->click();
         QVERIFY(form->Memo1->modifiedMark());
         QVERIFY(form->rememberedSavePath().isEmpty());
         QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
@@ -207,17 +122,17 @@ private slots:
 
     void openShowsTheFileNameAndCancelStillRefreshes()
     {
-        QDir(dir.path()).mkpath("sub");
+        QDir().mkpath(path("sub"));
         TextListFile::writeBytes(path("sub/page.htm"), "<P>\n");
         seams->files.answers.push_back(path("sub/page.htm"));
-        form->speedButton(1)->click();
+        form->button(Command::Open)->click();
         QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.htm"));
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 5"));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("<P>\r\n"));
 
         form->Memo1->setSelStart(5);
         typeIntoEditor("z");
-        form->speedButton(1)->click(); // cancelled
+        form->button(Command::Open)->click(); // cancelled
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 6"));
         QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.htm"));
         QCOMPARE(seams->files.requests.last().fileName, path("sub/page.htm"));
@@ -227,14 +142,14 @@ private slots:
     {
         TextListFile::writeBytes(path("same.txt"), "abc");
         seams->files.answers.push_back(path("same.txt"));
-        form->speedButton(1)->click();
+        form->button(Command::Open)->click();
         form->Memo1->setSelStart(3);
         typeIntoEditor("d");
-        form->speedButton(4)->click(); // saves to the opened file
+        form->button(Command::Save)->click(); // saves to the opened file
         form->Memo1->setSelStart(1);
         form->Memo1->setSelLength(2);
         seams->files.answers.push_back(path("same.txt"));
-        form->speedButton(1)->click();
+        form->button(Command::Open)->click();
         QCOMPARE(form->Memo1->selStart(), 1);
         QCOMPARE(form->Memo1->selLength(), 2);
         QVERIFY(form->Memo1->canUndoLast());
@@ -245,16 +160,16 @@ private slots:
     {
         TextListFile::writeBytes(path("in.txt"), QByteArray("a\nb\0c", 5));
         seams->files.answers.push_back(path("in.txt"));
-        form->speedButton(33)->click();
+        form->button(Command::InsertFile)->click();
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
-        form->speedButton(17)->click();
+        form->button(Command::Undo)->click();
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
 
         TextListFile::writeBytes(path("zero.txt"), QByteArray("\0x", 2));
         form->Memo1->selectWholeText();
         form->Memo1->setModifiedMark(false);
         seams->files.answers.push_back(path("zero.txt"));
-        form->speedButton(33)->click();
+        form->button(Command::InsertFile)->click();
         QCOMPARE(form->Memo1->documentText(), QString());
         QVERIFY(form->Memo1->modifiedMark());
     }
@@ -262,12 +177,12 @@ private slots:
     void editorColourAndFontCommandsApplyTheChoice()
     {
         seams->dialogs.colours.push_back(QColor(10, 20, 30));
-        form->speedButton(27)->click();
+        form->button(Command::EditorColour)->click();
         QCOMPARE(form->Memo1->backgroundColour(), QColor(10, 20, 30));
         QFont chosen(QStringLiteral("DejaVu Serif"), 14);
         chosen.setBold(true);
         seams->dialogs.fonts.push_back(FontChoice{chosen, QColor(Qt::darkGreen)});
-        form->speedButton(28)->click();
+        form->button(Command::EditorFont)->click();
         QCOMPARE(form->Memo1->editorFont().pointSize(), 14);
         QCOMPARE(form->Memo1->fontColour(), QColor(Qt::darkGreen));
     }
@@ -279,7 +194,7 @@ private slots:
         form->Memo1->replaceSelection(QStringLiteral("one line\r\nsecond line\r\n") + QString(400, u'w'));
         seams->dialogs.printFile = pdf;
         seams->dialogs.printAnswers.push_back(true);
-        form->speedButton(6)->click();
+        form->button(Command::Print)->click();
         QProcess text;
         text.start("pdftotext", {"-layout", pdf, "-"});
         QVERIFY(text.waitForFinished());
@@ -293,13 +208,13 @@ private slots:
         form->Memo1->newDocument();
         seams->dialogs.printFile = path("empty.pdf");
         seams->dialogs.printAnswers = {true, false};
-        form->speedButton(6)->click();
+        form->button(Command::Print)->click();
         QProcess info;
         info.start("pdfinfo", {path("empty.pdf")});
         QVERIFY(info.waitForFinished());
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
         seams->dialogs.printFile = path("cancelled.pdf");
-        form->speedButton(6)->click();
+        form->button(Command::Print)->click();
         QVERIFY(!QFile::exists(path("cancelled.pdf")));
     }
 
@@ -340,9 +255,17 @@ private slots:
         QCOMPARE(form->menuItem("N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(form->menuItem("N30")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
         QVERIFY(form->menuItem("N35")->shortcut().isEmpty());
-        QCOMPARE(form->speedButton(4)->toolTip(), QStringLiteral("Сохранить "));
-        QCOMPARE(form->speedButton(31)->geometry(), QRect(8 + 24 * 28, 8, 23, 22));
+        QCOMPARE(form->button(Command::Save)->toolTip(), QStringLiteral("Сохранить "));
+        QCOMPARE(form->button(Command::TablePage)->geometry(), QRect(8 + 24 * 28, 8, 23, 22));
         QCOMPARE(form->PopupMenu2->actions().size(), 29);
+        QStringList bar;
+        for (QAction *item : form->menuBar()->actions()) bar.append(item->text());
+        QCOMPARE(bar, (QStringList{"Файл", "Правка", "О...", "Сообщения", "Сервис"}));
+        QStringList file;
+        for (QAction *item : form->menuBar()->actions().at(0)->menu()->actions())
+            file.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        QCOMPARE(file, (QStringList{"Открыть", "Новый документ", "Просмотр", "Сохранить", "Сохранить как...", "-",
+                                    "Печать", "Параметры страницы", "-", "Выход"}));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tagloom 3.0"));
 
         // A panel menu item runs the command of the same caption.
@@ -358,12 +281,12 @@ private slots:
         windows.form6 = &table;
         form->setWindowSet(windows);
         seams->boxes.answers = {BoxNo, BoxYes};
-        form->speedButton(31)->click();
+        form->button(Command::TablePage)->click();
         QVERIFY(table.isHidden());
         QCOMPARE(seams->boxes.shown[0].text,
                  QStringLiteral("Действительно ли Вы хотите\n\rсгенерировать страницу на основе базы данных?"));
         QCOMPARE(seams->boxes.shown[0].kind, BoxKind::Confirmation);
-        form->speedButton(31)->click();
+        form->button(Command::TablePage)->click();
         QVERIFY(!table.isHidden());
         form->setWindowSet({});
     }
@@ -375,15 +298,15 @@ private slots:
         QCOMPARE(TextListFile::readBytes(QStringLiteral("Htmltest.html")), QByteArray("<HTML>\r\n"));
         QCOMPARE(seams->launcher.launches.size(), 1);
         QCOMPARE(seams->launcher.launches[0].target, QStringLiteral("Htmltest.html"));
-        QCOMPARE(seams->launcher.launches[0].show, 2);
+        QCOMPARE(seams->launcher.launches[0].show, ShowMode::Minimised);
         QCOMPARE(form->PageControl1->currentIndex(), 0);
     }
 
     void startUpDocumentIsLoadedFromTheWorkingDirectory()
     {
-        cleanup();
+        fixture->end();
         TextListFile::writeBytes(QStringLiteral("HTML.txt"), "<BODY>\n");
-        init();
+        form = &fixture->start();
         QFile::remove(QStringLiteral("HTML.txt"));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("<BODY>\r\n"));
         QVERIFY(!form->Memo1->modifiedMark());

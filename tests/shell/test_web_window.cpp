@@ -1,6 +1,6 @@
 #include "build_texts.h"
 #include "shell/main_window.h"
-#include "support/scripted_seams.h"
+#include "support/main_window_fixture.h"
 #include "web/site_launcher_window.h"
 #include <QApplication>
 #include <QComboBox>
@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include "support/test_files.h"
@@ -33,27 +32,17 @@ QStringList targets(const ScriptedSeams &seams)
 
 class WebWindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir *m_dir = nullptr;
-    QString m_oldDir;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 
     void search(TForm1 &window, const QString &text)
     {
         window.ComboBox1->setEditText(text);
-        window.speedButton(9)->click();
+        window.button(Command::OpenAddress)->click();
     }
 
 private slots:
-    void init()
-    {
-        m_oldDir = QDir::currentPath();
-        m_dir = new QTemporaryDir;
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-    }
-    void cleanup()
-    {
-        QDir::setCurrent(m_oldDir);
-        delete m_dir;
-    }
+    void init() { m_fixture = std::make_unique<MainWindowFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void searchAddsOpensAndSaves_data()
     {
@@ -78,9 +67,8 @@ private slots:
         QFETCH(QByteArray, saved);
         if (!loaded.isEmpty())
             writeFile("Adr.txt", loaded);
-        ScriptedSeams seams;
-        TForm1 window;
-        window.FormCreate();
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 &window = m_fixture->startHidden();
         QCOMPARE(window.ComboBox1->currentText(), QString()); // loading fills the list only
         for (const QString &text : searched)
             search(window, text);
@@ -88,7 +76,7 @@ private slots:
         QCOMPARE(targets(seams), searched);
         for (const LaunchRecord &launch : seams.launcher.launches) {
             QCOMPARE(launch.owner, &window);
-            QCOMPARE(launch.show, 1);
+            QCOMPARE(launch.show, ShowMode::Normal);
         }
         QCOMPARE(fileBytes("Adr.txt"), saved);
         QVERIFY(seams.boxes.shown.isEmpty());
@@ -97,9 +85,8 @@ private slots:
     void arrowKeysOpenEveryEntryPassedOver()
     {
         writeFile("Adr.txt", "c.ru\r\na.ru\r\nb.ru\r\n");
-        ScriptedSeams seams;
-        TForm1 window;
-        window.FormCreate();
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 &window = m_fixture->startHidden();
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -121,9 +108,8 @@ private slots:
     void historyFileFailures()
     {
         QVERIFY(QDir::current().mkdir("Adr.txt"));
-        ScriptedSeams seams;
-        TForm1 window;
-        window.FormCreate();
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 &window = m_fixture->startHidden();
         QCOMPARE(window.ComboBox1->count(), 0);
         QCOMPARE(seams.boxes.shown.size(), 1);
         QVERIFY(seams.boxes.shown[0].text.contains("Adr.txt"));
@@ -139,8 +125,8 @@ private slots:
 
     void contactLabelsOpenTheAuthorsAddresses()
     {
-        ScriptedSeams seams;
-        TForm1 window;
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 &window = m_fixture->startHidden();
         window.show();
         QTest::mouseClick(window.Label2, Qt::LeftButton);
         QTest::mouseClick(window.Label3, Qt::LeftButton);
@@ -148,28 +134,28 @@ private slots:
                                               "mailto:" + QString::fromUtf8(BuildTexts::AuthorEmail)}));
         for (const LaunchRecord &launch : seams.launcher.launches) {
             QCOMPARE(launch.owner, &window);
-            QCOMPARE(launch.show, 3);
+            QCOMPARE(launch.show, ShowMode::Maximised);
         }
         QCOMPARE(window.ComboBox1->count(), 0);
     }
 
     void siteLauncherShowsWithoutBlocking()
     {
-        ScriptedSeams seams;
-        TForm1 window;
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 &window = m_fixture->startHidden();
         TForm3 sites;
         WindowSet set;
         set.form3 = &sites;
         window.setWindowSet(set);
         window.show();
         QVERIFY(sites.isHidden());
-        window.speedButton(32)->click();
+        window.button(Command::Sites)->click();
         QVERIFY(sites.isVisible());
         sites.Edit1->setText("kept");
-        window.speedButton(32)->click();
+        window.button(Command::Sites)->click();
         QVERIFY(sites.isVisible());
         QVERIFY(sites.close());
-        window.speedButton(32)->click();
+        window.button(Command::Sites)->click();
         QVERIFY(sites.isVisible());
         QCOMPARE(sites.Edit1->text(), QStringLiteral("kept"));
         QVERIFY(seams.launcher.launches.isEmpty());

@@ -56,13 +56,13 @@ public:
 struct LaunchRecord {
     QWidget *owner;
     QString target;
-    int show;
+    ShowMode show;
 };
 
 class RecordingLauncher : public Launcher {
 public:
     QList<LaunchRecord> launches;
-    void open(QWidget *owner, const QString &target, int show) override { launches.append({owner, target, show}); }
+    void open(QWidget *owner, const QString &target, ShowMode show) override { launches.append({owner, target, show}); }
 };
 
 class ScriptedTableChoice : public TableChoicePrompt {

@@ -91,11 +91,11 @@ private slots:
         SystemLauncher launcher;
         for (const char *target : {"marker; touch X", "$(touch X)", "`touch X`", "marker && touch X",
                                    "marker | touch X", "marker\ntouch X", "x > X"})
-            launcher.open(nullptr, QString::fromUtf8(target), 1);
+            launcher.open(nullptr, QString::fromUtf8(target), ShowMode::Normal);
         QVERIFY(!QFile::exists("started"));
 
         // A real program start, so anything started before it has had its chance.
-        launcher.open(nullptr, QStringLiteral("marker"), 1);
+        launcher.open(nullptr, QStringLiteral("marker"), ShowMode::Normal);
         QTRY_VERIFY(QFile::exists("started"));
         QVERIFY(!QFile::exists("X"));
 

@@ -93,7 +93,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(seams.launcher.launches[i].target, expected[i]);
             QCOMPARE(seams.launcher.launches[i].owner, &form);
-            QCOMPARE(seams.launcher.launches[i].show, 1);
+            QCOMPARE(seams.launcher.launches[i].show, ShowMode::Normal);
         }
 
         // The choice survives hiding and showing the window.
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(listed(form.ListBox1), (QStringList{"www.b.ru", "C.ru", "", "a.ru", "a.ru", ""}));
         QCOMPARE(seams.launcher.launches.size(), 2);
         QCOMPARE(seams.launcher.launches[0].target, QStringLiteral("a.ru"));
-        QCOMPARE(seams.launcher.launches[0].show, 1);
+        QCOMPARE(seams.launcher.launches[0].show, ShowMode::Normal);
         QCOMPARE(seams.launcher.launches[1].target, QString());
 
         // A double click with nothing selected opens nothing but sorts.
@@ -146,7 +146,7 @@ private slots:
         doubleClickRow(form.ListBox1, 1);
         QCOMPARE(seams.launcher.launches.size(), 1);
         QCOMPARE(seams.launcher.launches[0].target, QStringLiteral("m.ru"));
-        QCOMPARE(seams.launcher.launches[0].show, 3);
+        QCOMPARE(seams.launcher.launches[0].show, ShowMode::Maximised);
         QCOMPARE(seams.launcher.launches[0].owner, &form);
         QCOMPARE(listed(form.ListBox1), (QStringList{"a.ru", "m.ru", "z.ru"}));
         // The opened entry stays the selected one after sorting.

@@ -1,4 +1,4 @@
-#include "app/window_set_builder.h"
+#include "app/program_windows.h"
 #include "pages/table_page_window.h"
 #include "pages/skeleton_page_window.h"
 #include "info/about_window.h"
@@ -10,6 +10,7 @@
 ProgramWindows::ProgramWindows()
 {
     m_form1 = std::make_unique<TForm1>();
+    m_closeSequence = CloseSequence::installIn(*m_form1);
     m_form1->FormCreate();
     WindowSet set;
     auto create = [this](auto make) -> QWidget * {
@@ -32,5 +33,14 @@ ProgramWindows::ProgramWindows()
 ProgramWindows::~ProgramWindows()
 {
     m_others.clear();
+    m_form1->setCloseRequests(nullptr);
     m_form1.reset();
+}
+
+std::vector<QWidget *> ProgramWindows::inOrder() const
+{
+    std::vector<QWidget *> windows{m_form1.get()};
+    for (const auto &window : m_others)
+        windows.push_back(window.get());
+    return windows;
 }

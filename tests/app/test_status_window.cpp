@@ -1,15 +1,13 @@
 #include "editor/memo.h"
 #include "text/text_list_file.h"
 #include "platform/date_time_texts.h"
-#include "support/scripted_seams.h"
-#include "platform/seams.h"
-#include "shell/settings_location.h"
+#include "support/main_window_fixture.h"
+#include "app/close_sequence.h"
 #include "shell/status_bar.h"
 #include "shell/main_window.h"
 #include "shell/toolbar_panel.h"
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -21,55 +19,42 @@ const QDateTime Moment(QDate(2004, 3, 5), QTime(9, 7, 3));
 
 class StatusWindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    QString m_previousFolder;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<CloseSequence> m_close; // of the window made last
     QString m_settings;
 
-    std::unique_ptr<TForm1> start()
-    {
-        auto window = std::make_unique<TForm1>();
-        window->FormCreate();
-        return window;
-    }
+    TForm1 *start() { return &m_fixture->startHidden(); }
     void closeAndCheck(TForm1 &window)
     {
         window.close();
-        QVERIFY(window.closeAccepted());
+        QVERIFY(m_close->closeAccepted());
     }
     QString settingsText() const { return QString::fromUtf8(TextListFile::readBytes(m_settings)); }
     void putSettings(const QByteArray &bytes) { TextListFile::writeBytes(m_settings, bytes); }
     static QColor bannerColour(const TForm1 &w) { return w.Panel2->palette().color(QPalette::WindowText); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_previousFolder = QDir::currentPath();
-        QDir::setCurrent(m_dir.path()); // no start-up document or address list here
-        ::seams().settingsFolder = (m_dir.path());
-        m_settings = m_dir.filePath("TAGLW.ini");
-        ::seams().timeLocale = (QLocale(QLocale::Russian, QLocale::Russia));
-    }
-    void cleanupTestCase()
-    {
-        QDir::setCurrent(m_previousFolder);
-        ::seams().settingsFolder.clear();
-        ::seams().timeLocale.reset();
-    }
     void init()
     {
-        QFile::remove(m_settings);
-        QDir(m_settings).removeRecursively();
+        // No start-up document or address list in the fixture's folder.
+        m_fixture = std::make_unique<MainWindowFixture>([this](TForm1 &window) { m_close = CloseSequence::installIn(window); });
+        m_fixture->useLocale(QLocale(QLocale::Russian, QLocale::Russia));
+        m_settings = m_fixture->path("TAGLW.ini");
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_close.reset();
     }
 
     void firstRunShowsDefaultsAndClosingCountsOne()
     {
-        ScriptedSeams seams;
+        ScriptedSeams &seams = m_fixture->seams();
         seams.clock.moment = Moment;
-        auto w = start();
+        TForm1 *w = start();
         QVERIFY(seams.boxes.shown.isEmpty());
         QCOMPARE(w->StatusBar1->panelText(2), "Последний запуск: 05.03.2004 в 09:07:03");
-        QCOMPARE(w->launchCount, 0);
+        QCOMPARE(w->launchCount(), 0);
         for (int panel : {0, 1, 3})
             QVERIFY(w->StatusBar1->panelText(panel).isEmpty());
         QCOMPARE(w->StatusBar1->panelWidths(), (QList<int>{102, 102, 306, 204}));
@@ -109,11 +94,11 @@ private slots:
                     "\r\n"
                     "[Other]\r\n"
                     "anything = \"at all\"\r\n");
-        ScriptedSeams seams;
+        ScriptedSeams &seams = m_fixture->seams();
         seams.clock.moment = Moment;
-        auto w = start();
+        TForm1 *w = start();
         QVERIFY(seams.boxes.shown.isEmpty());
-        QCOMPARE(w->launchCount, 41);
+        QCOMPARE(w->launchCount(), 41);
         QCOMPARE(w->StatusBar1->panelText(2), "Последний запуск: 05.03.2004 в 18:30:00");
         QCOMPARE(w->Memo1->fontColour(), QColor(255, 0, 0));
         QCOMPARE(w->Memo1->editorFont().family(), "Courier New");
@@ -149,8 +134,7 @@ private slots:
     void fontComesBackWithoutStyle()
     {
         {
-            ScriptedSeams seams;
-            auto w = start();
+            TForm1 *w = start();
             QFont bold(QStringLiteral("DejaVu Serif"), 14);
             bold.setBold(true);
             bold.setItalic(true);
@@ -160,8 +144,7 @@ private slots:
             w->Panel1->setColour(QColor(10, 20, 30));
             closeAndCheck(*w);
         }
-        ScriptedSeams seams;
-        auto w = start();
+        TForm1 *w = start();
         const QFont font = w->Memo1->editorFont();
         QCOMPARE(font.family(), "DejaVu Serif");
         QCOMPARE(font.pointSize(), 14);
@@ -176,15 +159,15 @@ private slots:
     void unreadableFileIsReportedAndStartUpGoesOn()
     {
         QVERIFY(QDir().mkpath(m_settings)); // a folder where the file should be
-        ScriptedSeams seams;
-        auto w = start();
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 *w = start();
         QCOMPARE(seams.boxes.shown.size(), 1);
         const BoxRequest box = seams.boxes.shown[0];
         QCOMPARE(box.style, BoxRequest::Typed);
         QCOMPARE(box.kind, BoxKind::Error);
         QCOMPARE(box.buttons, int(BoxYes));
         QCOMPARE(box.text, "Ошибка настройки конфигурации!");
-        QCOMPARE(w->launchCount, 0);
+        QCOMPARE(w->launchCount(), 0);
         QCOMPARE(w->StatusBar1->panelWidths(), (QList<int>{102, 102, 306, 204}));
 
         closeAndCheck(*w);
@@ -195,9 +178,9 @@ private slots:
 
     void tickShowsTimeDateAndCount()
     {
-        ScriptedSeams seams;
+        ScriptedSeams &seams = m_fixture->seams();
         seams.clock.moment = Moment;
-        auto w = start();
+        TForm1 *w = start();
         w->Timer1Timer();
         QCOMPARE(w->StatusBar1->panelText(0), "Время: 09:07:03");
         QCOMPARE(w->StatusBar1->panelText(1), "Дата: 05.03.2004");
@@ -208,10 +191,10 @@ private slots:
 
     void typingShowsCharacterCount()
     {
-        ScriptedSeams seams;
-        auto w = start();
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 *w = start();
         w->show();
-        QApplication::setActiveWindow(w.get());
+        QApplication::setActiveWindow(w);
         w->Memo1->setFocus();
         QTest::keyClick(w->Memo1, Qt::Key_X);
         w->Timer1Timer();
@@ -237,8 +220,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, characters);
         QFETCH(int, lines);
-        ScriptedSeams seams;
-        auto w = start();
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 *w = start();
         if (!text.isEmpty())
             w->Memo1->replaceSelection(text);
         w->Timer1Timer();
@@ -253,8 +236,7 @@ private slots:
 
     void timerSwitches()
     {
-        ScriptedSeams seams;
-        auto w = start();
+        TForm1 *w = start();
         QVERIFY(w->Timer1->isActive());
         QCOMPARE(w->Timer1->interval(), 1000);
         w->speedButton(34)->click();
@@ -269,9 +251,8 @@ private slots:
 
     void bannerAnimatesTheSameWayEveryRun()
     {
-        ScriptedSeams seams;
         for (int run = 0; run < 2; ++run) {
-            auto w = start();
+            TForm1 *w = start();
             const int designSize = w->font().pointSize();
             const QList<QPair<int, int>> expected{{0x000000, designSize}, {0xDC6DAB, 3}, {0x45DE2A, 10}};
             for (const auto &[colour, size] : expected) {

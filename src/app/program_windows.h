@@ -1,4 +1,5 @@
 #pragma once
+#include "app/close_sequence.h"
 #include "shell/main_window.h"
 #include <memory>
 #include <vector>
@@ -10,8 +11,12 @@ public:
     ProgramWindows();
     ~ProgramWindows();
     TForm1 &main() { return *m_form1; }
+    CloseSequence &closeSequence() { return *m_closeSequence; }
+    // All seven, in the order of their creation.
+    std::vector<QWidget *> inOrder() const;
 
 private:
     std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<CloseSequence> m_closeSequence;
     std::vector<std::unique_ptr<QWidget>> m_others;
 };

@@ -1,0 +1,88 @@
+#include "shell/file_commands.h"
+#include "editor/document_printer.h"
+#include "editor/memo.h"
+#include "platform/dialog_runner.h"
+#include "platform/file_dialog.h"
+#include "platform/seams.h"
+#include "shell/status_bar.h"
+#include "text/text_list_file.h"
+#include <QFileInfo>
+#include <QPrinter>
+
+FileCommands::FileCommands(QWidget *owner, Memo &memo, StatusBar &editorBar, FileDialog &openDialog,
+                           FileDialog &saveDialog)
+    : QObject(owner), m_owner(owner), m_memo(memo), m_editorBar(editorBar), m_openDialog(openDialog),
+      m_saveDialog(saveDialog), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+}
+
+FileCommands::~FileCommands() = default;
+
+void FileCommands::refreshEditorPanels()
+{
+    m_editorBar.setPanelText(0, QStringLiteral("Шрифт: ") + m_memo.editorFont().family());
+    m_editorBar.setPanelText(1, QStringLiteral("Размер: ") + QString::number(m_memo.editorFont().pointSize()));
+    m_editorBar.setPanelText(2, QStringLiteral("Количество знаков: ") + QString::number(m_memo.characterCount()));
+}
+
+void FileCommands::open()
+{
+    if (m_openDialog.execute(m_owner)) {
+        const QString path = m_openDialog.fileName();
+        m_memo.loadDocument(path);
+        m_savePath = QFileInfo(path).absoluteFilePath();
+        m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
+    }
+    refreshEditorPanels();
+}
+
+void FileCommands::newDocument()
+{
+    m_memo.newDocument();
+    m_savePath.clear();
+}
+
+void FileCommands::save()
+{
+    if (m_savePath.isEmpty()) {
+        saveAs();
+        return;
+    }
+    m_memo.writeDocument(m_savePath);
+    m_memo.setModifiedMark(false);
+}
+
+void FileCommands::saveAs()
+{
+    if (!m_saveDialog.execute(m_owner))
+        return;
+    m_memo.writeDocument(m_saveDialog.fileName());
+    m_savePath = QFileInfo(m_saveDialog.fileName()).absoluteFilePath();
+    m_memo.setModifiedMark(false);
+}
+
+void FileCommands::print()
+{
+    if (!seams().dialogs->askPrint(m_owner, *m_printer))
+        return;
+    try {
+        printDocumentLines(*m_printer, m_memo.documentLines(), m_memo.editorFont(), m_memo.fontColour());
+    } catch (...) {
+        // A print that fails ends quietly.
+    }
+}
+
+void FileCommands::pageSetup()
+{
+    seams().dialogs->askPageSetup(m_owner, *m_printer);
+}
+
+void FileCommands::insertFile()
+{
+    if (!m_openDialog.execute(m_owner))
+        return;
+    const QByteArray bytes = TextListFile::readBytes(m_openDialog.fileName());
+    const QByteArrayView stored = TextListFile::untilNul(bytes);
+    const TextEncoding encoding = detectEncoding(stored);
+    m_memo.replaceSelectionUtf8(storedToUtf8(withoutBom(stored, encoding), encoding));
+}
