@@ -106,14 +106,16 @@ private slots:
 
         const FileChoiceRequest &open = seams.files.requests[0];
         QVERIFY(!open.save);
-        QCOMPARE(open.nameFilters, (QStringList{"Все виды баз данных (*.mdb; *.db; *.dbf; *.xml)", "*.MDB (*.mdb)",
-                                                "*.DB (*.db)", "*.DBF (*.dbf)", "*.XML (*.xml)"}));
+        QCOMPARE(open.nameFilters, (QStringList{"Все виды баз данных (*.mdb *.db *.dbf *.xml *.sqlite *.sqlite3 *.csv *.txt)",
+                                                "*.MDB (*.mdb)", "*.DB (*.db)", "*.DBF (*.dbf)", "*.XML (*.xml)",
+                                                "Базы данных SQLite (*.sqlite *.sqlite3 *.db)",
+                                                "Таблицы CSV (*.csv *.txt)", "Все файлы (*)"}));
         QCOMPARE(open.defaultSuffix, QString("db"));
         const FileChoiceRequest &save = seams.files.requests[1];
         QVERIFY(save.save);
-        QCOMPARE(save.nameFilters, (QStringList{"Все виды веб-страниц (*.html; *.htm; *.shtml; *.xml)",
+        QCOMPARE(save.nameFilters, (QStringList{"Все виды веб-страниц (*.html *.htm *.shtml *.xml)",
                                                 "*.HTML (*.html)", "*.HTM (*.htm)", "*.SHTML (*.shtml)",
-                                                "*.XML (*.xml)"}));
+                                                "*.XML (*.xml)", "Все файлы (*)"}));
         QCOMPARE(save.defaultSuffix, QString("html"));
         QCOMPARE(TextListFile::readBytes(path("people.html")),
                  TextListFile::toBytes(tablePageLines(form.fields(), {"Name", "Age", "Note"},
@@ -122,6 +124,7 @@ private slots:
 
     void textReachesThePageInWindows1251_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QByteArray>("cells"); // the page's data rows as bytes
         const auto dbf = [](quint8 languageDriver, const QByteArray &city) {
@@ -132,20 +135,21 @@ private slots:
             return fixture.bytes();
         };
         const QByteArray moscow1251 = "<tr>\r\n<td>\xcc\xee\xf1\xea\xe2\xe0</td>\r\n</tr>\r\n</table>";
-        QTest::newRow("dBASE CP866, deleted record") << dbf(0x65, "\x8c\xae\xe1\xaa\xa2\xa0") << moscow1251;
-        QTest::newRow("dBASE CP1251, deleted record") << dbf(0xC9, "\xcc\xee\xf1\xea\xe2\xe0") << moscow1251;
-        QTest::newRow("UTF-8 CSV beyond windows-1251") << QString("CITY\nМосква ☺ 日\n").toUtf8()
+        QTest::newRow("dBASE CP866, deleted record") << "city.dbf" << dbf(0x65, "\x8c\xae\xe1\xaa\xa2\xa0") << moscow1251;
+        QTest::newRow("dBASE CP1251, deleted record") << "city.dbf" << dbf(0xC9, "\xcc\xee\xf1\xea\xe2\xe0") << moscow1251;
+        QTest::newRow("UTF-8 CSV beyond windows-1251") << "city.csv" << QString("CITY\nМосква ☺ 日\n").toUtf8()
             << QByteArray("<tr>\r\n<td>\xcc\xee\xf1\xea\xe2\xe0 &#9786; &#26085;</td>\r\n</tr>\r\n</table>");
     }
     void textReachesThePageInWindows1251()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, table);
         QFETCH(QByteArray, cells);
         ScriptedSeams seams;
-        writeBytes(path("city.dbf"), table);
+        writeBytes(path(name), table);
         TForm6 form;
         form.LE14->setText("");
-        seams.files.answers = {path("city.dbf"), path("city.html")};
+        seams.files.answers = {path(name), path("city.html")};
         form.Button1->click();
         QVERIFY(seams.boxes.shown.isEmpty());
         const QByteArray page = TextListFile::readBytes(path("city.html"));

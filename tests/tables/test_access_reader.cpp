@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(tableTexts(source), (QStringList{
             "A|B|C|D|E|F|G|H|I",
             "a|b|0|0|0|0|12.12.1981|0|False",
-            "abcdefg|hijklmnop|2|222|333333333|444.555|21.09.1974|3.5|True",
+            "abcdefg|hijklmnop|2|222|333333333|444,555|21.09.1974|3,5|True",
         }));
         source.setIndexFieldNames(QStringLiteral("g"));
         source.first();
