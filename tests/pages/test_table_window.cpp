@@ -4,6 +4,9 @@
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -120,6 +123,68 @@ private slots:
         QCOMPARE(TextListFile::readBytes(path("people.html")),
                  TextListFile::toBytes(tablePageLines(form.fields(), {"Name", "Age", "Note"},
                                                       {{"Ann", "0", "x"}, {"Bob", "30", ""}})));
+    }
+
+    // Each entry of both dialogs, read by Qt's own file dialog, lists the files it names.
+    void dialogFiltersListFiles()
+    {
+        QTemporaryDir folder;
+        const QStringList files{"a.mdb", "b.db", "c.dbf", "d.xml", "e.sqlite", "f.sqlite3", "g.csv", "h.txt",
+                                "p.html", "q.htm", "r.shtml", "z.bin"};
+        for (const QString &name : files) writeBytes(folder.filePath(name), "x");
+        TForm6 form;
+        const QList<QPair<QStringList, QList<QStringList>>> expected{
+            {form.OpenDialog1.nameFilters(),
+             {{"a.mdb", "b.db", "c.dbf", "d.xml", "e.sqlite", "f.sqlite3", "g.csv", "h.txt"}, {"a.mdb"}, {"b.db"},
+              {"c.dbf"}, {"d.xml"}, {"b.db", "e.sqlite", "f.sqlite3"}, {"g.csv", "h.txt"}, files}},
+            {form.SaveDialog1.nameFilters(),
+             {{"d.xml", "p.html", "q.htm", "r.shtml"}, {"p.html"}, {"q.htm"}, {"r.shtml"}, {"d.xml"}, files}}};
+        for (const auto &[filters, listed] : expected) {
+            QCOMPARE(filters.size(), listed.size());
+            QFileDialog dialog(nullptr, QString(), folder.path());
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setNameFilters(filters);
+            auto *model = dialog.findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            for (int i = 0; i < filters.size(); ++i) {
+                dialog.selectNameFilter(filters[i]);
+                QStringList shown = QDir(folder.path()).entryList(model->nameFilters(), QDir::Files, QDir::Name);
+                QStringList wanted = listed[i];
+                wanted.sort();
+                QCOMPARE(shown, wanted);
+            }
+        }
+    }
+
+    // Stopping the read of a long table writes nothing and keeps nothing.
+    void cancelDuringALongReadWritesNothing()
+    {
+        struct StopAtOnce : TableReadProgress {
+            int *asked;
+            explicit StopAtOnce(int *counter) : asked(counter) {}
+            void start() override {}
+            bool advance(qint64, qint64) override { return ++*asked < 2; }
+            void finish() override {}
+        };
+        ScriptedSeams seams;
+        QByteArray csv = "n;text\n";
+        for (int i = 0; i < 20000; ++i) csv += QByteArray::number(i) + ";row\n";
+        writeBytes(path("long.csv"), csv);
+        TForm6 form;
+        int asked = 0;
+        form.setReadProgress(std::make_unique<StopAtOnce>(&asked));
+        for (const QString &order : {QString(), QStringLiteral("text")}) {
+            asked = 0;
+            form.LE14->setText(order);
+            seams.files.requests.clear();
+            seams.files.answers = {path("long.csv"), path("long.html")};
+            form.Button1->click();
+            QCOMPARE(asked, 2);
+            QVERIFY(seams.boxes.shown.isEmpty());
+            QCOMPARE(seams.files.requests.size(), 1); // the save dialog never opened
+            QVERIFY(!QFile::exists(path("long.html")));
+            QVERIFY(!form.Table1.isOpen());
+        }
     }
 
     void textReachesThePageInWindows1251_data()

@@ -115,6 +115,16 @@ private slots:
         QCOMPARE(openedTableTexts(file, names), expected);
     }
 
+    // Text keys collate by the user's locale: "Ё" sorts with "Е", not after "Я".
+    void orderCollatesCyrillicText()
+    {
+        const QString file = path(QStringLiteral("names.sqlite"));
+        writeSqlite(file, {"create table t (name text, n integer)",
+                           "insert into t values ('Яков', 1), ('Ёлка', 2), ('Жанна', 3), ('еда', 4), ('Ежи', 5)"});
+        QCOMPARE(openedTableTexts(file, QStringLiteral("name")),
+                 (QStringList{"name|n", "еда|4", "Ежи|5", "Ёлка|2", "Жанна|3", "Яков|1"}));
+    }
+
     void unknownIndexField()
     {
         const QString file = path(QStringLiteral("deu.csv"));
