@@ -1,18 +1,28 @@
-// Times a table page from 1,000,000 records of five fields, read through
-// Table1 from a dBASE file, an SQLite database and a Paradox table, beside the
-// sqlite3 program writing the same rows as HTML. Prints one line per figure.
-#include "pages/table_page.h"
+// Times the whole way from a table file to a page file (open, page bytes,
+// file) for 1,000,000 records of five fields in a dBASE file, an SQLite
+// database and a Paradox table, beside the sqlite3 program writing the same
+// rows as HTML to a file, with the peak memory of each process. Prints one
+// line per figure.
+#include "pages/table_page_stream.h"
+#include "text/text_list_file.h"
+#include "text/windows1251_buffer.h"
 #include "tables/table_source.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <vector>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 #include <paradox.h>
@@ -180,59 +190,72 @@ double seconds(const std::function<void()> &step)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// The whole page through Table1; also how much of it went to opening the table.
-double pageSeconds(const QString &path, qsizetype *lines, double *opening)
-{
-    return seconds([&] {
-        TableSource source;
-        *opening = seconds([&] {
-            source.setTableName(path);
-            source.open();
-            source.setIndexFieldNames(QString());
-        });
-        *lines = tablePageLines(TablePageFields(), source).size();
-    });
-}
+struct Run {
+    double seconds = 0;
+    double peakMegabytes = 0;
+    qint64 bytes = 0;
+};
 
-// The same walk with the list of lines sized up front, to show what reserving
-// it would save the page builder.
-double reservedPageSeconds(const QString &path)
+// Runs a program to its end with standard output sent to a file (or nowhere);
+// the time it took and its peak resident memory.
+Run runProgram(const QString &program, const QStringList &arguments, const QString &output = {})
 {
-    return seconds([&] {
-        TableSource source;
-        source.setTableName(path);
-        source.open();
-        const int fields = source.fieldCount();
-        QStringList lines;
-        lines.reserve(16 + fields + qsizetype(source.recordCount()) * (fields + 2));
-        for (source.first(); !source.eof(); source.next()) {
-            lines.append(QStringLiteral("<tr>"));
-            for (int i = 0; i < fields; ++i) lines.append(TablePageBuilder::cellLine(source.displayText(i)));
-            lines.append(QStringLiteral("</tr>"));
+    std::vector<QByteArray> args{QFile::encodeName(program)};
+    for (const QString &argument : arguments) args.push_back(argument.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!output.isEmpty()) {
+            const int fd = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 1);
         }
-    });
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    Run run;
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.peakMegabytes = usage.ru_maxrss / 1024.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::printf("  (%s ended with status %d)\n", qPrintable(program), status);
+    return run;
 }
 
-// pxlib alone: every record fetched, nothing decoded.
-double pxlibSeconds(const QString &path)
+qint64 fileSize(const QString &path)
 {
-    return seconds([&] {
-        std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
-        pxdoc_t *doc = PX_new();
-        PX_open_fp(doc, file);
-        QByteArray record(PX_get_recordsize(doc), '\0');
-        const int count = PX_get_num_records(doc);
-        for (int i = 0; i < count; ++i) PX_get_record(doc, i, record.data());
-        PX_close(doc);
-        PX_delete(doc);
-        std::fclose(file);
-    });
+    return QFileInfo(path).size();
+}
+
+// The window's way, in a child of its own: the whole page as bytes first, then the file.
+int windowPath(const QString &table, const QString &page)
+{
+    TableSource source;
+    source.setTableName(table);
+    source.open();
+    Windows1251Buffer bytes;
+    writeTablePage(TablePageFields(), source, bytes);
+    TextListFile::writeBytes(page, bytes.take());
+    return 0;
+}
+
+void report(const char *what, const Run &run, const Run &reference)
+{
+    std::printf("%-34s %6.2f s  %5.2fx sqlite3  peak %7.1f MB  page %6.1f MB\n", what, run.seconds,
+                run.seconds / reference.seconds, run.peakMegabytes, run.bytes / 1048576.0);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--window-path")
+        return windowPath(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc > 1) recordCount = QByteArray(argv[1]).toInt();
     if (argc > 2) only = argv[2];
     auto wanted = [](const char *kind) { return only.isEmpty() || only == kind; };
@@ -240,45 +263,38 @@ int main(int argc, char **argv)
     const QString dbf = dir.filePath(QStringLiteral("t.dbf"));
     const QString sqlite = dir.filePath(QStringLiteral("t.sqlite"));
     const QString paradox = dir.filePath(QStringLiteral("t.db"));
+    const QString page = dir.filePath(QStringLiteral("page.html"));
     std::printf("making %d records: dBASE %.2f s, SQLite %.2f s, Paradox %.2f s\n", recordCount,
                 seconds([&] { writeDbf(dbf); }), seconds([&] { writeSqlite(sqlite); }),
                 seconds([&] { writeParadox(paradox); }));
 
-    const double reference = seconds([&] {
-        QProcess sqlite3;
-        sqlite3.setStandardOutputFile(QProcess::nullDevice());
-        sqlite3.start(QStringLiteral("sqlite3"), {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t")});
-        sqlite3.waitForFinished(-1);
-    });
-    std::printf("sqlite3 -html select * from t: %.2f s\n", reference);
+    const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tagloom-gen");
+    const QString self = QCoreApplication::applicationFilePath();
+    Run reference = runProgram(QStringLiteral("sqlite3"), {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t")},
+                               dir.filePath(QStringLiteral("sqlite3.html")));
+    reference.bytes = fileSize(dir.filePath(QStringLiteral("sqlite3.html")));
+    report("sqlite3 -html > file", reference, reference);
 
-    qsizetype lines = 0;
-    if (wanted("dbf")) {
-        double opening = 0;
-        const double fromDbf = pageSeconds(dbf, &lines, &opening);
-        std::printf("page from dBASE: %.2f s (%.2fx sqlite3; opening %.2f s), %lld lines\n", fromDbf,
-                    fromDbf / reference, opening, qlonglong(lines));
-    }
-    if (wanted("dbf")) {
-        const double reserved = reservedPageSeconds(dbf);
-        std::printf("dBASE rows with the line list reserved up front: %.2f s (%.2fx sqlite3)\n", reserved,
-                    reserved / reference);
-    }
-    if (wanted("sqlite")) {
-        double opening = 0;
-        const double fromSqlite = pageSeconds(sqlite, &lines, &opening);
-        std::printf("page from SQLite: %.2f s (%.2fx sqlite3; opening %.2f s), %lld lines\n", fromSqlite,
-                    fromSqlite / reference, opening, qlonglong(lines));
-    }
-    if (wanted("paradox")) {
-        double opening = 0;
-        const double fromParadox = pageSeconds(paradox, &lines, &opening);
-        std::printf("page from Paradox: %.2f s (%.2fx sqlite3; opening %.2f s), %lld lines\n", fromParadox,
-                    fromParadox / reference, opening, qlonglong(lines));
-        const double pxlibOnly = pxlibSeconds(paradox);
-        std::printf("pxlib's own record fetch (PX_get_record for every record, nothing decoded): %.2f s, "
-                    "%.1fx the whole Paradox page through Table1\n",
-                    pxlibOnly, pxlibOnly / fromParadox);
+    struct Kind {
+        const char *name;
+        QString path;
+    };
+    for (const Kind &kind : {Kind{"dbf", dbf}, Kind{"sqlite", sqlite}, Kind{"paradox", paradox}}) {
+        if (!wanted(kind.name)) continue;
+        QFile::remove(page);
+        Run cli = runProgram(generator, {QStringLiteral("table"), kind.path, QStringLiteral("-o"), page});
+        cli.bytes = fileSize(page);
+        report(qPrintable(QStringLiteral("tagloom-gen table (%1)").arg(QLatin1String(kind.name))), cli, reference);
+        QFile::remove(page);
+        Run ordered = runProgram(generator, {QStringLiteral("table"), kind.path, QStringLiteral("--order"),
+                                             QStringLiteral("NAME;ID"), QStringLiteral("-o"), page});
+        ordered.bytes = fileSize(page);
+        report(qPrintable(QStringLiteral("  --order NAME;ID (%1)").arg(QLatin1String(kind.name))), ordered, reference);
+        std::printf("%-34s %6.1f MB allowed (32 MB + 40 B a record)\n", "", 32 + 40.0 * recordCount / 1048576.0);
+        QFile::remove(page);
+        Run window = runProgram(self, {QStringLiteral("--window-path"), kind.path, page});
+        window.bytes = fileSize(page);
+        report(qPrintable(QStringLiteral("window's path (%1)").arg(QLatin1String(kind.name))), window, reference);
     }
     return 0;
 }

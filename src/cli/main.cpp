@@ -3,6 +3,8 @@
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
 #include "tables/table_source.h"
+#include "pages/table_page_stream.h"
+#include "text/windows1251_buffer.h"
 #include "platform/failure.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,9 +24,8 @@ QStringList utf8Arguments(int argc, char **argv)
     return arguments;
 }
 
-QStringList tableLines(const CliRequest &request)
+void openTable(TableSource &table, const CliRequest &request)
 {
-    TableSource table;
     table.setTableName(QFileInfo(request.tableFile).absoluteFilePath());
     table.setInnerTableName(request.innerTable);
     table.setTableChooser([&request](const QStringList &names) -> std::optional<QString> {
@@ -35,14 +36,31 @@ QStringList tableLines(const CliRequest &request)
     });
     table.open();
     table.setIndexFieldNames(request.order);
-    return tablePageLines(request.table, table);
 }
 
-void writeStandardOutput(const QByteArray &bytes)
+void writeStandardOutput(QByteArrayView bytes)
 {
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+    if (std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
         || std::fflush(stdout) != 0)
         throw Failure(QStringLiteral("cannot write to standard output"));
+}
+
+// The table page goes out in chunks as it is made; a file appears only when complete.
+void writeTable(const CliRequest &request)
+{
+    TableSource table;
+    openTable(table, request);
+    if (request.output == u"-") {
+        Windows1251Buffer out([](QByteArrayView chunk) { writeStandardOutput(chunk); });
+        writeTablePage(request.table, table, out);
+        out.flush();
+        return;
+    }
+    TextListFile::StreamedWrite file(request.output);
+    Windows1251Buffer out([&file](QByteArrayView chunk) { file.append(chunk); });
+    writeTablePage(request.table, table, out);
+    out.flush();
+    file.commit();
 }
 
 int run(int argc, char **argv)
@@ -52,8 +70,11 @@ int run(int argc, char **argv)
         writeStandardOutput(cliHelpText().toUtf8());
         return 0;
     }
-    const QStringList lines =
-        request.command == CliRequest::Skeleton ? skeletonPageLines(request.skeleton) : tableLines(request);
+    if (request.command == CliRequest::Table) {
+        writeTable(request);
+        return 0;
+    }
+    const QStringList lines = skeletonPageLines(request.skeleton);
     if (request.output == u"-")
         writeStandardOutput(TextListFile::toBytes(lines, TextEncoding::Windows1251));
     else

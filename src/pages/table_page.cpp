@@ -3,10 +3,11 @@
 
 using PageCommon::joined;
 
-TablePageBuilder::TablePageBuilder(const TablePageFields &f, const QStringList &fieldNames, qsizetype expectedRecords)
+QStringList tablePageHead(const TablePageFields &f, const QStringList &fieldNames)
 {
-    m_lines.reserve(16 + fieldNames.size() + expectedRecords * (fieldNames.size() + 2));
-    m_lines << PageCommon::doctype() << PageCommon::htmlHead() << PageCommon::contentType()
+    QStringList lines;
+    lines.reserve(14 + fieldNames.size());
+    lines << PageCommon::doctype() << PageCommon::htmlHead() << PageCommon::contentType()
             << joined({u"<meta name=\"keywords\" content=\"", f.keywords, u"\">"})
             << QStringLiteral("<meta name=\"author\" content=\"\">")
             << PageCommon::generator()
@@ -19,8 +20,14 @@ TablePageBuilder::TablePageBuilder(const TablePageFields &f, const QStringList &
                        f.align, u"\" background=\"", f.tableBackground, u"\">"})
             << QStringLiteral("<tr>");
     for (const QString &name : fieldNames)
-        m_lines << joined({u"<th>", name, u"</th>"});
-    m_lines << QStringLiteral("</tr>");
+        lines << joined({u"<th>", name, u"</th>"});
+    lines << QStringLiteral("</tr>");
+    return lines;
+}
+
+TablePageBuilder::TablePageBuilder(const TablePageFields &f, const QStringList &fieldNames)
+    : m_lines(tablePageHead(f, fieldNames))
+{
 }
 
 void TablePageBuilder::beginRecord()

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class TableSource;
-
 // The window texts that reach the table page, with the window's start texts.
 struct TablePageFields {
     QString keywords = QStringLiteral("база данных, таблица, данные"); // LE1
@@ -21,12 +19,15 @@ struct TablePageFields {
     QString bodyText;                                                  // LE15
 };
 
-// Builds the page line by line: head and header row first, then one row per
-// record, then the closing lines.
+// The page's lines up to the end of the header row.
+QStringList tablePageHead(const TablePageFields &fields, const QStringList &fieldNames);
+
+// Builds a small page line by line: head and header row first, then one row
+// per record, then the closing lines. (Tables from files are written by
+// TablePageStream, which holds no lines.)
 class TablePageBuilder {
 public:
-    // expectedRecords sizes the line list up front; 0 when unknown.
-    TablePageBuilder(const TablePageFields &fields, const QStringList &fieldNames, qsizetype expectedRecords = 0);
+    TablePageBuilder(const TablePageFields &fields, const QStringList &fieldNames);
 
     void beginRecord();
     void addCell(const QString &displayText); // "<td>_</td>" for an empty text
@@ -43,6 +44,3 @@ private:
 // 16 + F + R * (F + 2) lines.
 QStringList tablePageLines(const TablePageFields &fields, const QStringList &fieldNames,
                            const QList<QStringList> &records);
-
-// The page for an open table, walked from its first record in its current order.
-QStringList tablePageLines(const TablePageFields &fields, TableSource &table);

@@ -1,5 +1,7 @@
 #include "pages/table_page_window.h"
 #include "text/text_list_file.h"
+#include "text/windows1251_buffer.h"
+#include "pages/table_page_stream.h"
 #include "pages/labeled_edit.h"
 #include "platform/seams.h"
 #include "platform/table_choice_prompt.h"
@@ -13,12 +15,15 @@
 TForm6::TForm6(QWidget *parent)
     : QWidget(parent, Qt::Window),
       OpenDialog1(FileDialog::Open,
-                  QStringLiteral("Все виды баз данных|*.mdb; *.db; *.dbf; *.xml|*.MDB|*.mdb|*.DB|*.db|*.DBF|*.dbf|*.XML|*.xml"),
+                  QStringLiteral("Все виды баз данных|*.mdb *.db *.dbf *.xml *.sqlite *.sqlite3 *.csv *.txt|"
+                                 "*.MDB|*.mdb|*.DB|*.db|*.DBF|*.dbf|*.XML|*.xml|"
+                                 "Базы данных SQLite|*.sqlite *.sqlite3 *.db|Таблицы CSV|*.csv *.txt|Все файлы|*"),
                   QStringLiteral("*.db")),
       SaveDialog1(FileDialog::Save,
-                  QStringLiteral("Все виды веб-страниц|*.html; *.htm; *.shtml; *.xml|*.HTML|*.html|*.HTM|*.htm|"
-                                 "*.SHTML|*.shtml|*.XML|*.xml"),
-                  QStringLiteral("*.html"))
+                  QStringLiteral("Все виды веб-страниц|*.html *.htm *.shtml *.xml|*.HTML|*.html|*.HTM|*.htm|"
+                                 "*.SHTML|*.shtml|*.XML|*.xml|Все файлы|*"),
+                  QStringLiteral("*.html")),
+      m_progress(makeTableReadProgressDialog(this))
 {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("Генерация веб-страниц на основе баз данных"));
@@ -118,11 +123,35 @@ void TForm6::Button1Click()
         // A newly chosen file asks again which of its tables to read.
         Table1.setInnerTableName(QString());
     }
-    Table1.open();
-    Table1.setIndexFieldNames(LE14->text());
-    const QStringList lines = tablePageLines(fields(), Table1);
+    std::optional<QByteArray> page = pageBytes();
+    if (!page) return;
     if (SaveDialog1.execute(this))
-        TextListFile::write(SaveDialog1.fileName(), lines, TextEncoding::Windows1251);
+        TextListFile::writeBytes(SaveDialog1.fileName(), *page);
+}
+
+std::optional<QByteArray> TForm6::pageBytes()
+{
+    struct ProgressShown {
+        TableReadProgress &progress;
+        TableSource &table;
+        ~ProgressShown()
+        {
+            table.setProgress({});
+            progress.finish();
+        }
+    } shown{*m_progress, Table1};
+    m_progress->start();
+    Table1.setProgress([this](qint64 done, qint64 expected) { return m_progress->advance(done, expected); });
+    try {
+        Table1.open();
+        Table1.setIndexFieldNames(LE14->text());
+        Windows1251Buffer page;
+        writeTablePage(fields(), Table1, page);
+        return page.take();
+    } catch (const TableReadCancelled &) {
+        Table1.close(); // nothing written, nothing kept
+        return std::nullopt;
+    }
 }
 
 void TForm6::Button2Click()

@@ -1,6 +1,7 @@
 // The table page window TForm6: turns a database table into an HTML page.
 #pragma once
 #include "pages/table_page.h"
+#include "pages/table_read_progress.h"
 #include "tables/table_source.h"
 #include "platform/file_dialog.h"
 #include <QWidget>
@@ -15,6 +16,8 @@ public:
     explicit TForm6(QWidget *parent = nullptr);
 
     TablePageFields fields() const;
+    // Replaces the progress dialog shown while a long table is read.
+    void setReadProgress(std::unique_ptr<TableReadProgress> progress) { m_progress = std::move(progress); }
     QList<TLabeledEdit *> allFields() const; // LE1 to LE15
 
     TLabeledEdit *LE1;
@@ -46,4 +49,10 @@ public slots:
     void Button2Click();
     void Button3Click();
     void BitBtn1Click();
+
+private:
+    // The page of the open table as bytes; empty when the user stopped the read.
+    std::optional<QByteArray> pageBytes();
+
+    std::unique_ptr<TableReadProgress> m_progress;
 };

@@ -2,6 +2,8 @@
 #include "platform/failure.h"
 #include <QDateTime>
 #include <QFile>
+#include <clocale>
+#include <locale.h>
 #include <vector>
 
 #include <glib.h>
@@ -74,33 +76,129 @@ TableField::Kind kindOf(int type)
     }
 }
 
-QVariant valueOf(const QByteArray &text, TableField::Kind kind)
-{
-    bool ok = false;
-    switch (kind) {
-    case TableField::Logical:
-        return text != "0" && !text.isEmpty();
-    case TableField::Integer: {
-        const qlonglong number = text.toLongLong(&ok);
-        return ok ? QVariant(number) : QVariant(QString::fromUtf8(text));
+// libmdb writes numbers with the C library's decimal point, which follows
+// LC_NUMERIC once the application has set the user's locale ("1,5" under
+// ru_RU); its rows are fetched with the C locale for this thread only.
+class CNumericLocale {
+public:
+    CNumericLocale() : m_previous(uselocale(cLocale())) {}
+    ~CNumericLocale() { uselocale(m_previous); }
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c ? c : LC_GLOBAL_LOCALE;
     }
-    case TableField::Float: {
-        const double number = text.toDouble(&ok);
-        return ok ? QVariant(number) : QVariant(QString::fromUtf8(text));
+    locale_t m_previous;
+};
+
+// The records of one table, fetched one at a time.
+class AccessRows : public TableRows {
+public:
+    AccessRows(const QString &path, const QString &tableName) : m_file(path), m_tableName(tableName)
+    {
+        MdbCatalogEntry *entry = nullptr;
+        for (MdbCatalogEntry *candidate : m_file.userTables())
+            if (QString::fromUtf8(candidate->object_name) == tableName) entry = candidate;
+        if (!entry) m_file.fail(QStringLiteral("It holds no table \"%1\"").arg(tableName));
+
+        m_table = mdb_read_table(entry);
+        if (!m_table) m_file.fail(QStringLiteral("Table \"%1\" cannot be read").arg(tableName));
+        if (!mdb_read_columns(m_table)) m_file.fail(QStringLiteral("The columns of \"%1\" cannot be read").arg(tableName));
+        mdb_rewind_table(m_table);
+
+        const int columns = int(m_table->num_cols);
+        m_buffers.assign(size_t(columns), QByteArray(int(bindSize) + 1, '\0'));
+        m_lengths.assign(size_t(columns), 0);
+        m_texts.resize(size_t(columns));
+        m_variants.resize(size_t(columns));
+        for (int i = 0; i < columns; ++i) {
+            auto *column = static_cast<MdbColumn *>(g_ptr_array_index(m_table->columns, i));
+            m_fields.append({QString::fromUtf8(column->name), kindOf(column->col_type)});
+            m_types.push_back(column->col_type);
+            mdb_bind_column(m_table, i + 1, m_buffers[size_t(i)].data(), &m_lengths[size_t(i)]);
+        }
     }
-    case TableField::DateTime: {
-        const QString value = QString::fromUtf8(text);
-        const QDateTime moment = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (moment.isValid()) return moment;
-        const QDate date = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
-        return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(value);
+    ~AccessRows() override
+    {
+        if (m_table) mdb_free_tabledef(m_table);
     }
-    case TableField::Binary:
-        return QByteArray(text);
-    default:
-        return QString::fromUtf8(text);
+
+    qint64 expectedCount() const override { return qint64(m_table->num_rows); }
+
+    bool next() override
+    {
+        bool fetched = false;
+        {
+            const CNumericLocale numbers;
+            fetched = mdb_fetch_row(m_table);
+        }
+        if (fetched) {
+            ++m_fetched;
+            return true;
+        }
+        if (quint64(m_fetched) < m_table->num_rows)
+            m_file.fail(QStringLiteral("Table \"%1\" is damaged: %2 of its %3 rows can be read")
+                            .arg(m_tableName).arg(m_fetched).arg(m_table->num_rows));
+        return false;
     }
-}
+
+    TableValue value(int i) override
+    {
+        if (i < 0 || i >= m_fields.size()) return {};
+        const TableField::Kind kind = m_fields.at(i).kind;
+        const QByteArray &buffer = m_buffers[size_t(i)];
+        if (kind == TableField::Logical) {
+            const QByteArrayView text(buffer.constData());
+            return TableValue::ofLogical(text != "0" && !text.isEmpty());
+        }
+        const int length = qMin(m_lengths[size_t(i)], int(bindSize));
+        if (length <= 0) return {};
+        if (m_types[size_t(i)] == MDB_OLE) return TableValue::ofBytes({}); // shown as nothing; not read further
+        const QByteArrayView text(buffer.constData(), length);
+        bool ok = false;
+        switch (kind) {
+        case TableField::Integer: {
+            const qlonglong number = text.toLongLong(&ok);
+            if (ok) return TableValue::ofInteger(number);
+            break;
+        }
+        case TableField::Float: {
+            const double number = text.toDouble(&ok);
+            if (ok) return TableValue::ofFloat(number);
+            break;
+        }
+        case TableField::DateTime: {
+            const QString value = QString::fromUtf8(text);
+            const QDateTime moment = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (moment.isValid()) return TableValue::ofDateTime(moment.date(), moment.time());
+            const QDate date = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+            if (date.isValid()) return TableValue::ofDateTime(date, QTime(0, 0));
+            break;
+        }
+        case TableField::Binary:
+            return TableValue::ofBytes(text);
+        default:
+            break;
+        }
+        m_texts[size_t(i)] = QString::fromUtf8(text);
+        return TableValue::ofText(m_texts[size_t(i)]);
+    }
+
+private:
+    AccessFile m_file;
+    QString m_tableName;
+    MdbTableDef *m_table = nullptr;
+    std::vector<QByteArray> m_buffers;
+    std::vector<int> m_lengths;
+    std::vector<int> m_types;
+    std::vector<QString> m_texts;
+    std::vector<QVariant> m_variants;
+    qint64 m_fetched = 0;
+};
 
 class AccessTableReader : public TableReader {
 public:
@@ -113,56 +211,9 @@ public:
         return names;
     }
 
-    TableData read(const QString &path, const QString &tableName) override
+    std::unique_ptr<TableRows> open(const QString &path, const QString &tableName) override
     {
-        AccessFile file(path);
-        MdbCatalogEntry *entry = nullptr;
-        for (MdbCatalogEntry *candidate : file.userTables())
-            if (QString::fromUtf8(candidate->object_name) == tableName) entry = candidate;
-        if (!entry) file.fail(QStringLiteral("It holds no table \"%1\"").arg(tableName));
-
-        MdbTableDef *table = mdb_read_table(entry);
-        if (!table) file.fail(QStringLiteral("Table \"%1\" cannot be read").arg(tableName));
-        struct TableGuard {
-            MdbTableDef *table;
-            ~TableGuard() { mdb_free_tabledef(table); }
-        } guard{table};
-        if (!mdb_read_columns(table)) file.fail(QStringLiteral("The columns of \"%1\" cannot be read").arg(tableName));
-        mdb_rewind_table(table);
-
-        TableData data;
-        const int columns = int(table->num_cols);
-        std::vector<QByteArray> buffers(columns, QByteArray(int(bindSize) + 1, '\0'));
-        std::vector<int> lengths(columns, 0);
-        for (int i = 0; i < columns; ++i) {
-            auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-            data.fields.append({QString::fromUtf8(column->name), kindOf(column->col_type)});
-            mdb_bind_column(table, i + 1, buffers[i].data(), &lengths[i]);
-        }
-        data.records.reserve(table->num_rows);
-        while (mdb_fetch_row(table)) {
-            QList<QVariant> record;
-            record.reserve(columns);
-            for (int i = 0; i < columns; ++i) {
-                auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-                const TableField::Kind kind = data.fields.at(i).kind;
-                if (kind == TableField::Logical) {
-                    record.append(valueOf(QByteArray(buffers[i].constData()), kind));
-                } else if (lengths[i] <= 0) {
-                    record.append(QVariant());
-                } else if (column->col_type == MDB_OLE) {
-                    record.append(QByteArray()); // shown as nothing; not read further
-                } else {
-                    const int length = qMin(lengths[i], int(bindSize));
-                    record.append(valueOf(QByteArray(buffers[i].constData(), length), kind));
-                }
-            }
-            data.records.append(std::move(record));
-        }
-        if (quint64(data.records.size()) < table->num_rows)
-            file.fail(QStringLiteral("Table \"%1\" is damaged: %2 of its %3 rows can be read")
-                          .arg(tableName).arg(data.records.size()).arg(table->num_rows));
-        return data;
+        return std::make_unique<AccessRows>(path, tableName);
     }
 };
 } // namespace

@@ -94,6 +94,17 @@ QString CodePage::decode(QByteArrayView bytes) const
     return text;
 }
 
+void CodePage::decodeInto(QByteArrayView bytes, QString &text) const
+{
+    if (!m_singleByte) {
+        text = (*m_decoder)(bytes);
+        return;
+    }
+    text.resize(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = m_table[static_cast<unsigned char>(bytes[i])];
+}
+
 int CodePage::fromDbfLanguageDriver(unsigned char id)
 {
     switch (id) {

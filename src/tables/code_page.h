@@ -18,6 +18,8 @@ public:
 
     int number() const { return m_number; }
     QString decode(QByteArrayView bytes) const;
+    // As decode, into a string whose room is reused from record to record.
+    void decodeInto(QByteArrayView bytes, QString &text) const;
 
     // The code page named by a dBASE/FoxPro language-driver byte; 1251 for 0 or
     // an unknown byte.

@@ -28,9 +28,12 @@ QChar separatorOf(const QString &text)
 // separator, line breaks and doubled quotes; a row ends at CR LF, LF or CR.
 class CsvParser {
 public:
-    CsvParser(const QString &text, QChar separator) : m_text(text), m_separator(separator) {}
+    CsvParser(QString text, QChar separator) : m_text(std::move(text)), m_separator(separator) {}
+    const QString &text() const { return m_text; }
 
     bool atEnd() const { return m_at >= m_text.size(); }
+    qsizetype at() const { return m_at; }
+    void moveTo(qsizetype at) { m_at = at; }
 
     // The next row; an empty list for a line with nothing on it.
     QStringList nextRow()
@@ -99,38 +102,73 @@ private:
         return field;
     }
 
-    const QString &m_text;
+    QString m_text;
     QChar m_separator;
     qsizetype m_at = 0;
+};
+
+// The rows after the header line; every field is text. The decoded file is
+// held whole while it is read.
+class CsvRows : public TableRows {
+public:
+    explicit CsvRows(const QString &path) : CsvRows(path, decodedText(path)) {}
+
+    CsvRows(const QString &path, const QString &text) : m_parser(text, separatorOf(text))
+    {
+        QStringList header;
+        while (header.isEmpty() && !m_parser.atEnd()) header = m_parser.nextRow();
+        if (header.isEmpty())
+            throw Failure(QStringLiteral("File \"%1\" holds no field names on its first line").arg(path));
+        for (const QString &name : header) m_fields.append({name.trimmed(), TableField::Text});
+    }
+
+    bool next() override
+    {
+        for (;;) {
+            if (m_parser.atEnd()) {
+                m_row.clear();
+                return false;
+            }
+            m_current = m_parser.at();
+            m_row = m_parser.nextRow();
+            if (!m_row.isEmpty()) return true;
+        }
+    }
+
+    std::optional<qint64> position() const override { return m_current; }
+
+    void seek(qint64 position) override
+    {
+        m_parser.moveTo(position);
+        m_current = position;
+        m_row = m_parser.nextRow();
+    }
+
+    TableValue value(int field) override
+    {
+        if (field < 0 || field >= m_row.size() || field >= m_fields.size()) return {};
+        return TableValue::ofText(m_row.at(field));
+    }
+
+private:
+    static QString decodedText(const QString &path)
+    {
+        const QByteArray bytes = TextListFile::readBytes(path);
+        return decodeDetected(TextListFile::untilNul(bytes)).text;
+    }
+
+    CsvParser m_parser;
+    QStringList m_row;
+    qint64 m_current = 0;
 };
 
 class CsvTableReader : public TableReader {
 public:
     QStringList tableNames(const QString &) override { return {}; }
 
-    TableData read(const QString &path, const QString &) override
+    std::unique_ptr<TableRows> open(const QString &path, const QString &) override
     {
-        const QByteArray bytes = TextListFile::readBytes(path);
-        const QString text = decodeDetected(TextListFile::untilNul(bytes)).text;
-
-        CsvParser parser(text, separatorOf(text));
-        QStringList header;
-        while (header.isEmpty() && !parser.atEnd()) header = parser.nextRow();
-        if (header.isEmpty())
-            throw Failure(QStringLiteral("File \"%1\" holds no field names on its first line").arg(path));
-
-        TableData data;
-        for (const QString &name : header) data.fields.append({name.trimmed(), TableField::Text});
-        const qsizetype width = header.size();
-        while (!parser.atEnd()) {
-            const QStringList row = parser.nextRow();
-            if (row.isEmpty()) continue;
-            QList<QVariant> record(width);
-            for (qsizetype i = 0; i < width && i < row.size(); ++i)
-                if (!row.at(i).isEmpty()) record[i] = row.at(i);
-            data.records.append(std::move(record));
-        }
-        return data;
+        return std::make_unique<CsvRows>(path);
     }
 };
 } // namespace

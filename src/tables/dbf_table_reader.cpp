@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <charconv>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // dBASE III/IV, FoxPro 2.x and Visual FoxPro tables with their memo files.
 // Every offset and length read from a file is checked against its size.
@@ -52,6 +54,11 @@ public:
 
     // The bytes of the memo in the given block; throws when the file is
     // missing or the block lies outside it.
+    void open()
+    {
+        if (!m_loaded) load();
+    }
+
     QByteArray memo(quint32 block)
     {
         if (!m_loaded) load();
@@ -240,97 +247,148 @@ std::optional<quint32> memoBlock(QByteArrayView raw)
     return ok && block ? std::optional<quint32>(block) : std::nullopt;
 }
 
-class DbfTableReader : public TableReader {
+// The records of a table, read from the file a chunk of records at a time.
+class DbfRows : public TableRows {
 public:
-    QStringList tableNames(const QString &) override { return {}; }
-
-    TableData read(const QString &path, const QString &) override
+    DbfRows(const QString &path) : m_path(path), m_file(path)
     {
-        const QByteArray bytes = TextListFile::readBytes(path);
-        const DbfHeader header = readHeader(path, bytes);
-        const qint64 available = (bytes.size() - qint64(header.headerLength)) / header.recordLength;
-        if (qint64(header.recordCount) > available)
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, m_file.errorString()));
+        QByteArray head = m_file.read(32);
+        if (head.size() >= 32) {
+            const quint16 headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
+            if (headerLength > 32) head += m_file.read(headerLength - 32);
+        }
+        m_header = readHeader(path, head);
+        const qint64 available = (m_file.size() - qint64(m_header.headerLength)) / m_header.recordLength;
+        if (qint64(m_header.recordCount) > available)
             damaged(path, QStringLiteral("it should hold %1 records but holds only %2")
-                              .arg(header.recordCount).arg(available));
-
-        const CodePage codePage(header.codePage);
-        MemoFile memos(path, header.version);
-        TableData data;
-        QList<int> shown;
-        for (int i = 0; i < header.fields.size(); ++i) {
-            const DbfField &field = header.fields.at(i);
+                              .arg(m_header.recordCount).arg(qMax<qint64>(available, 0)));
+        m_codePage = std::make_unique<CodePage>(m_header.codePage);
+        m_memos = std::make_unique<MemoFile>(path, m_header.version);
+        for (int i = 0; i < m_header.fields.size(); ++i) {
+            const DbfField &field = m_header.fields.at(i);
             if (field.hidden) continue;
-            shown.append(i);
-            data.fields.append({field.name, field.kind});
+            m_shown.append(i);
+            m_fields.append({field.name, field.kind});
         }
-        data.records.reserve(header.recordCount);
-        for (quint32 number = 0; number < header.recordCount; ++number) {
-            const char *record = bytes.constData() + header.headerLength + qint64(number) * header.recordLength;
-            if (record[0] == '*') continue; // deleted
-            QByteArrayView nullFlags;
-            if (header.nullFlagsField >= 0) {
-                const DbfField &flags = header.fields.at(header.nullFlagsField);
-                nullFlags = QByteArrayView(record + flags.offset, flags.length);
+        m_texts.resize(m_shown.size());
+        m_memoBytes.resize(m_shown.size());
+        // A missing or cut memo file is reported before the first record.
+        for (const DbfField &field : std::as_const(m_header.fields))
+            if (!field.hidden && (field.type == 'M' || field.type == 'G' || field.type == 'P' || field.type == 'W'
+                                  || (field.type == 'B' && field.kind != TableField::Float))) {
+                m_memos->open();
+                break;
             }
-            QList<QVariant> values;
-            values.reserve(shown.size());
-            for (int index : std::as_const(shown)) {
-                const DbfField &field = header.fields.at(index);
-                if (field.nullBit >= 0 && bitSet(nullFlags, field.nullBit)) {
-                    values.append(QVariant());
-                    continue;
-                }
-                QByteArrayView raw(record + field.offset, field.length);
-                if (field.lengthBit >= 0 && bitSet(nullFlags, field.lengthBit) && !raw.isEmpty())
-                    raw = raw.first(qMin<qsizetype>(quint8(raw.back()), raw.size() - 1));
-                values.append(valueOf(field, raw, codePage, memos));
+    }
+
+    qint64 expectedCount() const override { return m_header.recordCount; }
+
+    bool next() override
+    {
+        for (;;) {
+            if (m_next >= m_header.recordCount) {
+                m_record = nullptr;
+                return false;
             }
-            data.records.append(std::move(values));
+            if (m_next < m_chunkFirst || m_next >= m_chunkFirst + m_chunkCount) load(m_next, chunkBytes);
+            m_record = m_chunk.constData() + qint64(m_next - m_chunkFirst) * m_header.recordLength;
+            m_current = m_next++;
+            if (m_record[0] != '*') return true; // a deleted record is skipped
         }
-        return data;
+    }
+
+    std::optional<qint64> position() const override { return m_current; }
+
+    void seek(qint64 position) override
+    {
+        if (position < 0 || position >= m_header.recordCount) {
+            m_record = nullptr;
+            return;
+        }
+        const quint32 number = quint32(position);
+        if (number < m_chunkFirst || number >= m_chunkFirst + m_chunkCount) load(number, 0);
+        m_record = m_chunk.constData() + qint64(number - m_chunkFirst) * m_header.recordLength;
+        m_current = number;
+        m_next = number + 1;
+    }
+
+    TableValue value(int index) override
+    {
+        if (!m_record || index < 0 || index >= m_shown.size()) return {};
+        const DbfField &field = m_header.fields.at(m_shown.at(index));
+        QByteArrayView nullFlags;
+        if (m_header.nullFlagsField >= 0) {
+            const DbfField &flags = m_header.fields.at(m_header.nullFlagsField);
+            nullFlags = QByteArrayView(m_record + flags.offset, flags.length);
+        }
+        if (field.nullBit >= 0 && bitSet(nullFlags, field.nullBit)) return {};
+        QByteArrayView raw(m_record + field.offset, field.length);
+        if (field.lengthBit >= 0 && bitSet(nullFlags, field.lengthBit) && !raw.isEmpty())
+            raw = raw.first(qMin<qsizetype>(quint8(raw.back()), raw.size() - 1));
+        return valueOf(field, raw, m_texts[index], m_memoBytes[index]);
     }
 
 private:
-    static bool bitSet(QByteArrayView flags, int bit)
+    static constexpr qint64 chunkBytes = 1 << 20;
+
+    // Reads the records from first on, as many as fit in bytes (at least one).
+    void load(quint32 first, qint64 bytes)
     {
-        return bit / 8 < flags.size() && (quint8(flags[bit / 8]) >> (bit % 8)) & 1;
+        const quint32 fit = quint32(qMax<qint64>(1, bytes / m_header.recordLength));
+        const quint32 count = qMin(fit, m_header.recordCount - first);
+        const qint64 size = qint64(count) * m_header.recordLength;
+        m_chunk.resize(size);
+        if (!m_file.seek(m_header.headerLength + qint64(first) * m_header.recordLength)
+            || m_file.read(m_chunk.data(), size) != size)
+            damaged(m_path, QStringLiteral("it is cut short at record %1").arg(first + 1));
+        m_chunkFirst = first;
+        m_chunkCount = count;
     }
 
-    static QVariant valueOf(const DbfField &field, QByteArrayView raw, const CodePage &codePage,
-                            MemoFile &memos)
+    TableValue valueOf(const DbfField &field, QByteArrayView raw, QString &text, QByteArray &memoBytes)
     {
         switch (field.type) {
         case 'C': {
-            const QByteArrayView text = trimmedRight(raw);
-            return text.isEmpty() ? QVariant() : QVariant(codePage.decode(text));
+            const QByteArrayView stored = trimmedRight(raw);
+            if (stored.isEmpty()) return {};
+            m_codePage->decodeInto(stored, text);
+            return TableValue::ofText(text);
         }
         case 'V':
-            return raw.isEmpty() ? QVariant() : QVariant(codePage.decode(raw));
+            if (raw.isEmpty()) return {};
+            m_codePage->decodeInto(raw, text);
+            return TableValue::ofText(text);
         case 'N':
         case 'F': {
-            const QByteArrayView text = trimmed(raw);
-            if (text.isEmpty()) return {};
-            const char *begin = text.data() + (text.front() == '+' ? 1 : 0);
-            const char *end = text.data() + text.size();
+            const QByteArrayView digits = trimmed(raw);
+            if (digits.isEmpty()) return {};
+            const char *begin = digits.data() + (digits.front() == '+' ? 1 : 0);
+            const char *end = digits.data() + digits.size();
             if (field.kind == TableField::Integer) {
                 qlonglong whole = 0;
                 const auto [at, error] = std::from_chars(begin, end, whole);
-                if (error == std::errc() && at == end) return whole;
+                if (error == std::errc() && at == end) return TableValue::ofInteger(whole);
             }
-            double value = 0;
-            const auto [at, error] = std::from_chars(begin, end, value);
-            if (error == std::errc() && at == end) return value;
-            return QString::fromLatin1(text); // not a number: shown as stored
+            double number = 0;
+            const auto [at, error] = std::from_chars(begin, end, number);
+            if (error == std::errc() && at == end) return TableValue::ofFloat(number);
+            text = QString::fromLatin1(digits); // not a number: shown as stored
+            return TableValue::ofText(text);
         }
         case 'I':
-            return raw.size() == 4 ? QVariant(qlonglong(qFromLittleEndian<qint32>(raw.data()))) : QVariant();
+            return raw.size() == 4 ? TableValue::ofInteger(qFromLittleEndian<qint32>(raw.data())) : TableValue();
         case 'Y':
-            return raw.size() == 8 ? QVariant(double(qFromLittleEndian<qint64>(raw.data())) / 10000.0) : QVariant();
+            return raw.size() == 8 ? TableValue::ofFloat(double(qFromLittleEndian<qint64>(raw.data())) / 10000.0)
+                                   : TableValue();
         case 'D': {
-            const QByteArrayView text = trimmed(raw);
-            if (text.isEmpty() || text == "00000000") return {};
-            const QDate date = dateOf(text);
-            return date.isValid() ? QVariant(date) : QVariant(QString::fromLatin1(text));
+            const QByteArrayView digits = trimmed(raw);
+            if (digits.isEmpty() || digits == "00000000") return {};
+            const QDate date = dateOf(digits);
+            if (date.isValid()) return TableValue::ofDate(date);
+            text = QString::fromLatin1(digits);
+            return TableValue::ofText(text);
         }
         case 'T': {
             if (raw.size() != 8) return {};
@@ -340,19 +398,19 @@ private:
             const QDate date = QDate::fromJulianDay(day);
             const QTime time = milliseconds >= 0 && milliseconds < 86400000
                 ? QTime::fromMSecsSinceStartOfDay(milliseconds) : QTime();
-            return date.isValid() && time.isValid() ? QVariant(QDateTime(date, time)) : QVariant();
+            return TableValue::ofDateTime(date, time);
         }
         case 'L': {
             if (raw.isEmpty()) return {};
             switch (raw[0]) {
-            case 'T': case 't': case 'Y': case 'y': return true;
-            case 'F': case 'f': case 'N': case 'n': return false;
+            case 'T': case 't': case 'Y': case 'y': return TableValue::ofLogical(true);
+            case 'F': case 'f': case 'N': case 'n': return TableValue::ofLogical(false);
             default: return {};
             }
         }
         case 'B':
             if (field.kind == TableField::Float)
-                return qFromLittleEndian<double>(raw.data());
+                return TableValue::ofFloat(qFromLittleEndian<double>(raw.data()));
             [[fallthrough]];
         case 'M':
         case 'G':
@@ -360,13 +418,47 @@ private:
         case 'W': {
             const std::optional<quint32> block = memoBlock(raw);
             if (!block) return {};
-            const QByteArray memo = memos.memo(*block);
-            if (field.kind != TableField::Memo) return memo;
-            return memo.isEmpty() ? QVariant() : QVariant(codePage.decode(memo));
+            memoBytes = m_memos->memo(*block);
+            if (field.kind != TableField::Memo) return TableValue::ofBytes(memoBytes);
+            if (memoBytes.isEmpty()) return {};
+            m_codePage->decodeInto(memoBytes, text);
+            return TableValue::ofText(text);
         }
         default:
-            return raw.isEmpty() ? QVariant() : QVariant(QByteArray(raw.data(), raw.size()));
+            if (raw.isEmpty()) return {};
+            memoBytes = QByteArray(raw.data(), raw.size());
+            return TableValue::ofBytes(memoBytes);
         }
+    }
+
+    static bool bitSet(QByteArrayView flags, int bit)
+    {
+        return bit / 8 < flags.size() && (quint8(flags[bit / 8]) >> (bit % 8)) & 1;
+    }
+
+    QString m_path;
+    QFile m_file;
+    DbfHeader m_header;
+    std::unique_ptr<CodePage> m_codePage;
+    std::unique_ptr<MemoFile> m_memos;
+    QList<int> m_shown;
+    std::vector<QString> m_texts;
+    std::vector<QByteArray> m_memoBytes;
+    QByteArray m_chunk;
+    quint32 m_chunkFirst = 0;
+    quint32 m_chunkCount = 0;
+    quint32 m_next = 0;
+    quint32 m_current = 0;
+    const char *m_record = nullptr;
+};
+
+class DbfTableReader : public TableReader {
+public:
+    QStringList tableNames(const QString &) override { return {}; }
+
+    std::unique_ptr<TableRows> open(const QString &path, const QString &) override
+    {
+        return std::make_unique<DbfRows>(path);
     }
 };
 } // namespace

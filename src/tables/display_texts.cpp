@@ -1,6 +1,7 @@
 #include "tables/display_texts.h"
 #include "platform/date_time_texts.h"
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
 
 DisplayTexts::DisplayTexts()
@@ -11,6 +12,8 @@ DisplayTexts::DisplayTexts()
     const bool westernDigits = m_locale.zeroDigit() == QStringLiteral("0");
     m_fastDate = westernDigits && compile(m_dateFormat, m_datePieces);
     m_fastTime = westernDigits && compile(m_timeFormat, m_timePieces);
+    m_decimalPoint = m_locale.decimalPoint();
+    if (m_decimalPoint.isEmpty()) m_decimalPoint = QStringLiteral(".");
 }
 
 bool DisplayTexts::compile(const QString &format, QList<Piece> &pieces)
@@ -51,7 +54,7 @@ bool DisplayTexts::compile(const QString &format, QList<Piece> &pieces)
 }
 
 namespace {
-void appendNumber(QString &out, int value, int width)
+void appendDigits(QString &out, int value, int width)
 {
     if (value < 0) {
         out += u'-';
@@ -72,68 +75,100 @@ void DisplayTexts::append(QString &out, const QList<Piece> &pieces, const QDate 
 {
     for (const Piece &piece : pieces) {
         switch (piece.field) {
-        case u'd': appendNumber(out, date.day(), piece.width); break;
-        case u'M': appendNumber(out, date.month(), piece.width); break;
-        case u'y': appendNumber(out, piece.width == 2 ? date.year() % 100 : date.year(), piece.width); break;
+        case u'd': appendDigits(out, date.day(), piece.width); break;
+        case u'M': appendDigits(out, date.month(), piece.width); break;
+        case u'y': appendDigits(out, piece.width == 2 ? date.year() % 100 : date.year(), piece.width); break;
         case u'h': // without an AM/PM marker 'h' is the 24-hour clock too
-        case u'H': appendNumber(out, time.hour(), piece.width); break;
-        case u'm': appendNumber(out, time.minute(), piece.width); break;
-        case u's': appendNumber(out, time.second(), piece.width); break;
-        case u'z': appendNumber(out, time.msec(), piece.width); break;
+        case u'H': appendDigits(out, time.hour(), piece.width); break;
+        case u'm': appendDigits(out, time.minute(), piece.width); break;
+        case u's': appendDigits(out, time.second(), piece.width); break;
+        case u'z': appendDigits(out, time.msec(), piece.width); break;
         default: out += piece.literal; break;
         }
     }
 }
 
-QString DisplayTexts::date(const QDate &date) const
+void DisplayTexts::appendDate(QString &out, const QDate &date) const
 {
-    if (!m_fastDate || date.year() < 1) return m_locale.toString(date, m_dateFormat);
-    QString out;
-    out.reserve(12);
+    if (!m_fastDate || date.year() < 1) {
+        out += m_locale.toString(date, m_dateFormat);
+        return;
+    }
     append(out, m_datePieces, date, QTime());
-    return out;
 }
 
-QString DisplayTexts::time(const QTime &time) const
+void DisplayTexts::appendTime(QString &out, const QTime &time) const
 {
-    if (!m_fastTime) return m_locale.toString(time, m_timeFormat);
-    QString out;
-    out.reserve(12);
+    if (!m_fastTime) {
+        out += m_locale.toString(time, m_timeFormat);
+        return;
+    }
     append(out, m_timePieces, QDate(), time);
-    return out;
+}
+
+void DisplayTexts::appendNumber(QString &out, double number) const
+{
+    // Plain digits for everyday magnitudes, an exponent only for extreme ones.
+    const double magnitude = std::abs(number);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e15);
+    char digits[64];
+    QString slow;
+    QLatin1StringView text;
+    if (plain && number != 0) {
+        const auto result = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed);
+        text = QLatin1StringView(digits, result.ptr - digits);
+    } else {
+        slow = QLocale::c().toString(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+    }
+    const qsizetype start = out.size();
+    if (slow.isEmpty()) out += text;
+    else out += slow;
+    if (m_decimalPoint != u'.') {
+        const qsizetype point = out.indexOf(u'.', start);
+        if (point >= 0) out.replace(point, 1, m_decimalPoint);
+    }
+}
+
+QStringView DisplayTexts::text(const TableValue &value, TableField::Kind kind, QString &scratch) const
+{
+    scratch.resize(0);
+    switch (value.type) {
+    case TableValue::Empty:
+    case TableValue::Bytes:
+        return {}; // binary values have no text to show
+    case TableValue::Text:
+        return value.text;
+    case TableValue::Integer: {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value.integer);
+        scratch += QLatin1StringView(digits, result.ptr - digits);
+        return scratch;
+    }
+    case TableValue::Float:
+        appendNumber(scratch, value.number);
+        return scratch;
+    case TableValue::Logical:
+        return value.logical ? u"True" : u"False";
+    case TableValue::Date:
+        appendDate(scratch, value.date);
+        return scratch;
+    case TableValue::Time:
+        appendTime(scratch, value.time);
+        return scratch;
+    case TableValue::DateTime:
+        appendDate(scratch, value.date);
+        // A moment at midnight shows as its date alone.
+        if (kind == TableField::Time || value.time != QTime(0, 0)) {
+            scratch += u' ';
+            appendTime(scratch, value.time);
+        }
+        return scratch;
+    }
+    return {};
 }
 
 QString DisplayTexts::text(const QVariant &value, TableField::Kind kind) const
 {
-    if (!value.isValid() || value.isNull()) return {};
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(value.toLongLong());
-    case QMetaType::Double: {
-        // Plain digits for everyday magnitudes, an exponent only for extreme ones.
-        const double number = value.toDouble();
-        const double magnitude = std::abs(number);
-        const bool plain = magnitude == 0 || (magnitude >= 1e-7 && magnitude < 1e15);
-        return QLocale::c().toString(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
-    }
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return date(value.toDate());
-    case QMetaType::QTime:
-        return time(value.toTime());
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        // A moment at midnight shows as its date alone.
-        if (kind != TableField::Time && moment.time() == QTime(0, 0)) return date(moment.date());
-        return date(moment.date()) + u' ' + time(moment.time());
-    }
-    case QMetaType::QByteArray:
-        return {}; // binary values have no text to show
-    default:
-        return value.toString();
-    }
+    QString scratch;
+    return text(TableValue::of(value), kind, scratch).toString();
 }

@@ -1,12 +1,20 @@
 #pragma once
-#include "tables/table_source.h"
+#include "tables/table_rows.h"
 #include <QLocale>
 
-// Turns values into their display texts with the user's date and time formats
-// as they are when it is made; keep one for a whole walk over a table.
+// Turns values into their display texts by the user's regional settings as
+// they are when it is made; keep one for a whole walk over a table.
+//
+// One rule set per locale: dates and times in its short date and long time
+// formats; numbers in plain digits with its decimal separator, no grouping
+// (an exponent only for extreme magnitudes); logicals "True" and "False" in
+// every locale; text as stored; nothing for an empty value or bytes.
 class DisplayTexts {
 public:
     DisplayTexts();
+    // The text of a value: a view of its own text, or of scratch, which is
+    // overwritten.
+    QStringView text(const TableValue &value, TableField::Kind kind, QString &scratch) const;
     QString text(const QVariant &value, TableField::Kind kind) const;
 
 private:
@@ -20,8 +28,9 @@ private:
     static bool compile(const QString &format, QList<Piece> &pieces);
     static void append(QString &out, const QList<Piece> &pieces, const QDate &date, const QTime &time);
 
-    QString date(const QDate &date) const;
-    QString time(const QTime &time) const;
+    void appendDate(QString &out, const QDate &date) const;
+    void appendTime(QString &out, const QTime &time) const;
+    void appendNumber(QString &out, double number) const;
 
     QLocale m_locale;
     QString m_dateFormat;
@@ -30,4 +39,5 @@ private:
     QList<Piece> m_timePieces;
     bool m_fastDate = false;
     bool m_fastTime = false;
+    QString m_decimalPoint;
 };

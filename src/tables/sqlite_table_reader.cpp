@@ -1,6 +1,9 @@
 #include "tables/table_readers.h"
 #include "platform/failure.h"
 #include <QDateTime>
+#include <QStringDecoder>
+#include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -110,31 +113,122 @@ QVariant momentFromText(const QString &text, TableField::Kind kind)
     return text;
 }
 
-QVariant valueOf(sqlite3_stmt *statement, int column, TableField::Kind kind)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: {
-        const qlonglong number = sqlite3_column_int64(statement, column);
-        if (kind == TableField::Logical && (number == 0 || number == 1)) return number == 1;
-        return number;
+// The records of a table or view, stepped through one statement; a table
+// with a row id is found again by it.
+class SqliteRows : public TableRows {
+public:
+    SqliteRows(const QString &path, const QString &tableName)
+        : m_db(path), m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+    {
+        const QString table = quotedIdentifier(tableName);
+        m_rowId = rowIdName(table);
+        const QString select = m_rowId.isEmpty() ? QStringLiteral("SELECT *") : QStringLiteral("SELECT %1, *").arg(m_rowId);
+        m_walk = std::make_unique<Statement>(m_db, select + QStringLiteral(" FROM ") + table);
+        m_first = m_rowId.isEmpty() ? 0 : 1;
+        sqlite3_stmt *statement = m_walk->handle();
+        const int columns = sqlite3_column_count(statement) - m_first;
+        for (int column = 0; column < columns; ++column)
+            m_fields.append({QString::fromUtf8(sqlite3_column_name(statement, column + m_first)),
+                             kindOfDeclared(sqlite3_column_decltype(statement, column + m_first))});
+        if (!m_rowId.isEmpty())
+            m_find = std::make_unique<Statement>(m_db, select + QStringLiteral(" FROM ") + table
+                                                           + QStringLiteral(" WHERE ") + m_rowId + QStringLiteral(" = ?"));
+        m_texts.resize(size_t(columns));
+        m_variants.resize(size_t(columns));
+        m_current = m_walk.get();
     }
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, column);
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        const QString value = QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
-        if (kind == TableField::Date || kind == TableField::Time || kind == TableField::DateTime)
-            return momentFromText(value, kind);
-        return value;
+
+    bool next() override
+    {
+        m_current = m_walk.get();
+        m_onRow = m_walk->step();
+        return m_onRow;
     }
-    case SQLITE_BLOB: {
-        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return QByteArray(bytes, sqlite3_column_bytes(statement, column));
+
+    std::optional<qint64> position() const override
+    {
+        if (m_rowId.isEmpty() || !m_onRow) return std::nullopt;
+        return sqlite3_column_int64(m_current->handle(), 0);
     }
-    default:
+
+    void seek(qint64 position) override
+    {
+        sqlite3_stmt *find = m_find->handle();
+        sqlite3_reset(find);
+        sqlite3_bind_int64(find, 1, position);
+        m_current = m_find.get();
+        m_onRow = m_find->step();
+    }
+
+    TableValue value(int field) override
+    {
+        if (!m_onRow || field < 0 || field >= m_fields.size()) return {};
+        sqlite3_stmt *statement = m_current->handle();
+        const int column = field + m_first;
+        const TableField::Kind kind = m_fields.at(field).kind;
+        switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: {
+            const qint64 number = sqlite3_column_int64(statement, column);
+            if (kind == TableField::Logical && (number == 0 || number == 1)) return TableValue::ofLogical(number == 1);
+            return TableValue::ofInteger(number);
+        }
+        case SQLITE_FLOAT:
+            return TableValue::ofFloat(sqlite3_column_double(statement, column));
+        case SQLITE_TEXT: {
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            const int length = sqlite3_column_bytes(statement, column);
+            QString &text = m_texts[size_t(field)];
+            text.resize(length);
+            QChar *end = m_utf8.appendToBuffer(text.data(), QByteArrayView(bytes, length));
+            text.truncate(end - text.constData());
+            if (kind == TableField::Date || kind == TableField::Time || kind == TableField::DateTime) {
+                m_variants[size_t(field)] = momentFromText(text, kind);
+                return TableValue::of(m_variants[size_t(field)]);
+            }
+            return TableValue::ofText(text);
+        }
+        case SQLITE_BLOB: {
+            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
+            return TableValue::ofBytes(QByteArrayView(bytes, sqlite3_column_bytes(statement, column)));
+        }
+        default:
+            return {};
+        }
+    }
+
+private:
+    // A name for the row id that no column hides; empty for views and
+    // tables without one.
+    QString rowIdName(const QString &table) const
+    {
+        QStringList columns;
+        {
+            const Statement all(m_db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
+            for (int i = 0; i < sqlite3_column_count(all.handle()); ++i)
+                columns.append(QString::fromUtf8(sqlite3_column_name(all.handle(), i)));
+        }
+        for (const char *name : {"rowid", "_rowid_", "oid"}) {
+            if (columns.contains(QLatin1String(name), Qt::CaseInsensitive)) continue; // a column answers instead
+            sqlite3_stmt *probe = nullptr;
+            const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(QLatin1String(name), table).toUtf8();
+            const bool usable = sqlite3_prepare_v2(m_db.handle(), sql.constData(), -1, &probe, nullptr) == SQLITE_OK;
+            sqlite3_finalize(probe);
+            return usable ? QString::fromLatin1(name) : QString();
+        }
         return {};
     }
-}
+
+    Database m_db;
+    QStringDecoder m_utf8;
+    QString m_rowId;
+    int m_first = 0;
+    std::unique_ptr<Statement> m_walk;
+    std::unique_ptr<Statement> m_find;
+    Statement *m_current = nullptr;
+    bool m_onRow = false;
+    std::vector<QString> m_texts;
+    std::vector<QVariant> m_variants;
+};
 
 class SqliteTableReader : public TableReader {
 public:
@@ -151,23 +245,9 @@ public:
         return names;
     }
 
-    TableData read(const QString &path, const QString &tableName) override
+    std::unique_ptr<TableRows> open(const QString &path, const QString &tableName) override
     {
-        Database db(path);
-        Statement statement(db, QStringLiteral("SELECT * FROM ") + quotedIdentifier(tableName));
-        TableData data;
-        const int columns = sqlite3_column_count(statement.handle());
-        for (int column = 0; column < columns; ++column)
-            data.fields.append({QString::fromUtf8(sqlite3_column_name(statement.handle(), column)),
-                                kindOfDeclared(sqlite3_column_decltype(statement.handle(), column))});
-        while (statement.step()) {
-            QList<QVariant> record;
-            record.reserve(columns);
-            for (int column = 0; column < columns; ++column)
-                record.append(valueOf(statement.handle(), column, data.fields.at(column).kind));
-            data.records.append(std::move(record));
-        }
-        return data;
+        return std::make_unique<SqliteRows>(path, tableName);
     }
 };
 } // namespace

@@ -45,7 +45,54 @@ bool looksLikeParadox(QByteArrayView head)
         && headerSize % 0x400 == 0 && maxTableSize >= 1 && maxTableSize <= 32
         && version >= 3 && version <= 12 && fieldCount > 0;
 }
+// The complete lines at the start of head (all of it when it is the whole file).
+QList<QByteArrayView> firstLines(QByteArrayView head, bool wholeFile, int wanted)
+{
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    while (lines.size() < wanted && start < head.size()) {
+        qsizetype end = start;
+        while (end < head.size() && head[end] != '\n' && head[end] != '\r') ++end;
+        if (end == head.size() && !wholeFile) break; // cut off by the end of head
+        const QByteArrayView line = head.sliced(start, end - start);
+        if (!line.trimmed().isEmpty()) lines.append(line);
+        start = end + 1;
+        if (end < head.size() && head[end] == '\r' && start < head.size() && head[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+int countOutsideQuotes(QByteArrayView line, char separator)
+{
+    int count = 0;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (!quoted && c == separator) ++count;
+    }
+    return count;
+}
+
+bool hasTableName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == u"csv" || suffix == u"txt" || suffix == u"tsv";
+}
 } // namespace
+
+bool looksLikeDelimitedText(QByteArrayView head, bool wholeFile)
+{
+    const QList<QByteArrayView> lines = firstLines(head, wholeFile, 5);
+    if (lines.size() < 2) return false;
+    for (const char separator : {',', ';', '\t'}) {
+        const int count = countOutsideQuotes(lines.first(), separator);
+        if (count == 0) continue;
+        bool same = true;
+        for (const QByteArrayView line : lines) same = same && countOutsideQuotes(line, separator) == count;
+        if (same) return true;
+    }
+    return false;
+}
 
 TableFileKind tableFileKindOf(QByteArrayView head)
 {
@@ -74,7 +121,11 @@ std::unique_ptr<TableReader> readerForFile(const QString &path)
     case TableFileKind::Access: return makeAccessTableReader();
     case TableFileKind::Dbf: return makeDbfTableReader();
     case TableFileKind::Paradox: return makeParadoxTableReader();
-    case TableFileKind::Text: return makeCsvTableReader();
+    case TableFileKind::Text:
+        if (hasTableName(path) || looksLikeDelimitedText(head, head.size() == file.size())) return makeCsvTableReader();
+        throw Failure(QStringLiteral("File \"%1\" is not a table: it is not named *.csv, *.txt or *.tsv, "
+                                     "and its first lines are not fields parted by commas, semicolons or tabs")
+                          .arg(path));
     case TableFileKind::Unknown: break;
     }
     throw Failure(QStringLiteral("File \"%1\" is not a table of a known kind").arg(path));

@@ -1,7 +1,6 @@
 #include "tables/table_order.h"
-#include <QDateTime>
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 namespace TableOrder {
 
@@ -21,95 +20,194 @@ std::optional<QList<int>> fieldIndexes(const QList<TableField> &fields, const QS
     return indexes;
 }
 
-namespace {
-enum Rank { Empty, Number, Logical, Moment, Text, Bytes, Other };
+} // namespace TableOrder
 
-Rank rankOf(const QVariant &value)
+namespace {
+constexpr size_t blockSize = 1 << 20;
+
+// How a key value is packed: a rank byte, then its payload.
+enum Rank : quint8 { EmptyRank, IntegerRank, FloatRank, LogicalRank, MomentRank, TextRank, BytesRank };
+
+int sortRank(quint8 rank)
 {
-    if (!value.isValid() || value.isNull()) return Empty;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Double:
-        return Number;
-    case QMetaType::Bool:
-        return Logical;
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QDateTime:
-        return Moment;
-    case QMetaType::QString:
-        return Text;
-    case QMetaType::QByteArray:
-        return Bytes;
-    default:
-        return Other;
-    }
+    return rank == FloatRank ? int(IntegerRank) : int(rank);
 }
 
 template <typename T>
-int threeWay(const T &a, const T &b)
+T load(const char *&p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    p += sizeof value;
+    return value;
+}
+
+template <typename T>
+void store(char *&p, T value)
+{
+    std::memcpy(p, &value, sizeof value);
+    p += sizeof value;
+}
+
+template <typename T>
+int threeWay(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-QDateTime asMoment(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1, 1, 1), value.toTime());
-    default:
-        return value.toDateTime();
-    }
-}
+struct Moment {
+    qint64 day;
+    qint32 msec;
+};
 } // namespace
 
-int compareValues(const QVariant &a, const QVariant &b)
+TableIndex::TableIndex(QList<int> keyFields, const QLocale &locale)
+    : m_keys(std::move(keyFields)), m_collator(locale)
 {
-    const Rank ra = rankOf(a), rb = rankOf(b);
-    if (ra != rb) return threeWay(int(ra), int(rb));
-    switch (ra) {
-    case Empty:
-        return 0;
-    case Number:
-        if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
-            return threeWay(a.toDouble(), b.toDouble());
-        return threeWay(a.toLongLong(), b.toLongLong());
-    case Logical:
-        return threeWay(int(a.toBool()), int(b.toBool()));
-    case Moment:
-        if (a.typeId() == b.typeId() && a.typeId() == QMetaType::QTime)
-            return threeWay(a.toTime(), b.toTime());
-        return threeWay(asMoment(a), asMoment(b));
-    case Text:
-        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
-    case Bytes:
-        return threeWay(a.toByteArray(), b.toByteArray());
-    case Other:
-        return a.toString().compare(b.toString());
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+TableIndex::~TableIndex() = default;
+
+void TableIndex::reserve(qint64 records)
+{
+    if (records > 0) m_entries.reserve(size_t(records));
+}
+
+char *TableIndex::room(size_t bytes)
+{
+    if (bytes > m_left) {
+        const size_t size = std::max(blockSize, bytes);
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_free = m_blocks.back().get();
+        m_left = size;
+    }
+    char *at = m_free;
+    m_free += bytes;
+    m_left -= bytes;
+    return at;
+}
+
+void TableIndex::add(TableRows &rows, qint64 position)
+{
+    // Measure first, then pack into one piece of the arena.
+    std::vector<TableValue> values;
+    values.reserve(size_t(m_keys.size()));
+    size_t bytes = sizeof(qint64);
+    for (int field : std::as_const(m_keys)) {
+        const TableValue value = rows.value(field);
+        values.push_back(value);
+        bytes += 1;
+        switch (value.type) {
+        case TableValue::Empty: break;
+        case TableValue::Integer:
+        case TableValue::Float: bytes += 8; break;
+        case TableValue::Logical: bytes += 1; break;
+        case TableValue::Date:
+        case TableValue::Time:
+        case TableValue::DateTime: bytes += sizeof(qint64) + sizeof(qint32); break;
+        case TableValue::Text: bytes += sizeof(quint32) + size_t(value.text.size()) * 2; break;
+        case TableValue::Bytes: bytes += sizeof(quint32) + size_t(value.bytes.size()); break;
+        }
+    }
+    char *entry = room(bytes);
+    char *p = entry;
+    store(p, position);
+    for (const TableValue &value : values) {
+        switch (value.type) {
+        case TableValue::Empty: store(p, quint8(EmptyRank)); break;
+        case TableValue::Integer: store(p, quint8(IntegerRank)); store(p, qint64(value.integer)); break;
+        case TableValue::Float: store(p, quint8(FloatRank)); store(p, value.number); break;
+        case TableValue::Logical: store(p, quint8(LogicalRank)); store(p, quint8(value.logical)); break;
+        case TableValue::Date:
+        case TableValue::Time:
+        case TableValue::DateTime: {
+            // Times alone count from the first day of year 1.
+            const QDate date = value.type == TableValue::Time ? QDate(1, 1, 1) : value.date;
+            const QTime time = value.type == TableValue::Date ? QTime(0, 0) : value.time;
+            store(p, quint8(MomentRank));
+            store(p, qint64(date.toJulianDay()));
+            store(p, qint32(time.msecsSinceStartOfDay()));
+            break;
+        }
+        case TableValue::Text:
+            store(p, quint8(TextRank));
+            store(p, quint32(value.text.size()));
+            std::memcpy(p, value.text.utf16(), size_t(value.text.size()) * 2);
+            p += value.text.size() * 2;
+            break;
+        case TableValue::Bytes:
+            store(p, quint8(BytesRank));
+            store(p, quint32(value.bytes.size()));
+            std::memcpy(p, value.bytes.data(), size_t(value.bytes.size()));
+            p += value.bytes.size();
+            break;
+        }
+    }
+    m_entries.push_back(entry);
+}
+
+int TableIndex::compare(const char *a, const char *b) const
+{
+    a += sizeof(qint64);
+    b += sizeof(qint64);
+    for (qsizetype k = 0; k < m_keys.size(); ++k) {
+        const quint8 ra = load<quint8>(a), rb = load<quint8>(b);
+        if (sortRank(ra) != sortRank(rb)) return threeWay(sortRank(ra), sortRank(rb));
+        int result = 0;
+        switch (ra) {
+        case EmptyRank:
+            break;
+        case IntegerRank:
+        case FloatRank:
+            if (ra == IntegerRank && rb == IntegerRank) {
+                result = threeWay(load<qint64>(a), load<qint64>(b));
+            } else {
+                const double x = ra == IntegerRank ? double(load<qint64>(a)) : load<double>(a);
+                const double y = rb == IntegerRank ? double(load<qint64>(b)) : load<double>(b);
+                result = threeWay(x, y);
+            }
+            break;
+        case LogicalRank:
+            result = threeWay(load<quint8>(a), load<quint8>(b));
+            break;
+        case MomentRank: {
+            const qint64 da = load<qint64>(a), db = load<qint64>(b);
+            const qint32 ma = load<qint32>(a), mb = load<qint32>(b);
+            result = da != db ? threeWay(da, db) : threeWay(ma, mb);
+            break;
+        }
+        case TextRank: {
+            const quint32 la = load<quint32>(a), lb = load<quint32>(b);
+            const QStringView ta(reinterpret_cast<const QChar *>(a), la);
+            const QStringView tb(reinterpret_cast<const QChar *>(b), lb);
+            a += la * 2;
+            b += lb * 2;
+            result = m_collator.compare(ta, tb);
+            break;
+        }
+        case BytesRank: {
+            const quint32 la = load<quint32>(a), lb = load<quint32>(b);
+            const int common = std::memcmp(a, b, std::min(la, lb));
+            result = common != 0 ? threeWay(common, 0) : threeWay(la, lb);
+            a += la;
+            b += lb;
+            break;
+        }
+        }
+        if (result != 0) return result;
     }
     return 0;
 }
 
-QList<int> sortedRecords(const TableData &data, const QList<int> &fieldIndexes)
+void TableIndex::sort()
 {
-    QList<int> order(data.records.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (fieldIndexes.isEmpty()) return order;
-    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const QList<QVariant> &a = data.records.at(left);
-        const QList<QVariant> &b = data.records.at(right);
-        for (int field : fieldIndexes) {
-            const QVariant none;
-            const int result = compareValues(field < a.size() ? a.at(field) : none,
-                                             field < b.size() ? b.at(field) : none);
-            if (result != 0) return result < 0;
-        }
-        return false;
-    });
-    return order;
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [this](const char *a, const char *b) { return compare(a, b) < 0; });
 }
 
-} // namespace TableOrder
+qint64 TableIndex::position(qsizetype at) const
+{
+    const char *p = m_entries[size_t(at)];
+    return load<qint64>(p);
+}

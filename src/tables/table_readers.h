@@ -12,3 +12,7 @@ std::unique_ptr<TableReader> makeAccessTableReader();
 // The kind of table a file's first bytes announce.
 enum class TableFileKind { Sqlite, Access, Paradox, Dbf, Text, Unknown };
 TableFileKind tableFileKindOf(QByteArrayView head);
+
+// True when the first lines of a text file hold fields parted by the same
+// number of commas, semicolons or tabs. wholeFile: head is all of the file.
+bool looksLikeDelimitedText(QByteArrayView head, bool wholeFile);

@@ -1,10 +1,12 @@
 #include "tables/table_source.h"
 #include "tables/display_texts.h"
 #include "tables/table_order.h"
+#include "platform/date_time_texts.h"
 #include "platform/failure.h"
 
 namespace {
 const QString prefix = QStringLiteral("Table1: ");
+constexpr qint64 progressEvery = 4096;
 
 // Runs a reader step, putting the component's name in front of its failure.
 template <typename Step>
@@ -27,6 +29,8 @@ QString findName(const QStringList &names, const QString &wanted)
         if (name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
     return {};
 }
+
+const QList<TableField> noFields;
 } // namespace
 
 QString displayTextOf(const QVariant &value, TableField::Kind kind)
@@ -34,12 +38,19 @@ QString displayTextOf(const QVariant &value, TableField::Kind kind)
     return DisplayTexts().text(value, kind);
 }
 
+TableSource::TableSource() = default;
+TableSource::~TableSource() = default;
+
 void TableSource::close()
 {
-    m_open = false;
-    m_data = {};
-    m_order.clear();
-    m_cursor = 0;
+    m_rows.reset();
+    m_reader.reset();
+    m_index.reset();
+    m_heldRecords = {};
+    m_texts.reset();
+    m_atEnd = true;
+    m_rowsFresh = false;
+    m_indexAt = 0;
 }
 
 void TableSource::setTableName(const QString &path)
@@ -49,10 +60,10 @@ void TableSource::setTableName(const QString &path)
 
 void TableSource::open()
 {
-    if (m_open) return;
+    if (m_rows) return;
     if (m_path.isEmpty()) throw Failure(prefix + QStringLiteral("Missing TableName property"));
 
-    TableData data = prefixed([&] {
+    prefixed([&] {
         std::unique_ptr<TableReader> reader = readerForFile(m_path);
         const QStringList names = reader->tableNames(m_path);
         QString table;
@@ -70,20 +81,22 @@ void TableSource::open()
                 throw Failure(QStringLiteral("Table \"%1\" not found in \"%2\"").arg(m_innerTable, m_path));
         }
         if (!table.isEmpty()) m_innerTable = table;
-        return reader->read(m_path, table);
+        m_rows = reader->open(m_path, table);
+        m_reader = std::move(reader);
     });
-
-    m_data = std::move(data);
-    m_texts = std::make_shared<DisplayTexts>();
-    m_open = true;
-    m_cursor = 0;
-    m_order.clear();
+    m_rowsFresh = true;
+    m_texts = std::make_unique<DisplayTexts>();
     try {
         applyOrder(m_indexFieldNames);
-    } catch (const Failure &) {
-        // The kept names do not fit this table: report it once and forget them,
-        // so that the next open of this table is not refused again.
-        m_indexFieldNames.clear();
+        first();
+    } catch (const Failure &failure) {
+        // Kept names that do not fit this table are reported once and
+        // forgotten, so that the next open of this table is not refused again.
+        if (failure.message().startsWith(prefix + QStringLiteral("No index for fields")))
+            m_indexFieldNames.clear();
+        close();
+        throw;
+    } catch (...) {
         close();
         throw;
     }
@@ -91,48 +104,136 @@ void TableSource::open()
 
 void TableSource::setIndexFieldNames(const QString &names)
 {
-    if (m_open) applyOrder(names);
+    if (m_rows) {
+        applyOrder(names);
+        first();
+    }
     m_indexFieldNames = names;
+}
+
+void TableSource::openRows()
+{
+    if (m_rowsFresh) return;
+    prefixed([&] { m_rows = m_reader->open(m_path, m_innerTable); });
+    m_rowsFresh = true;
 }
 
 void TableSource::applyOrder(const QString &names)
 {
-    const std::optional<QList<int>> keys = TableOrder::fieldIndexes(m_data.fields, names);
+    const std::optional<QList<int>> keys = TableOrder::fieldIndexes(m_rows->fields(), names);
     if (!keys) throw Failure(prefix + QStringLiteral("No index for fields '%1'").arg(names));
-    m_order = TableOrder::sortedRecords(m_data, *keys);
-    m_cursor = 0;
+    if (keys->isEmpty()) {
+        m_index.reset();
+        m_heldRecords = {};
+        return;
+    }
+    auto index = std::make_unique<TableIndex>(*keys, DateTimeTexts::locale());
+    QList<QList<QVariant>> held;
+    openRows();
+    m_rowsFresh = false;
+    m_walked = 0;
+    prefixed([&] {
+        index->reserve(m_rows->expectedCount());
+        const int count = int(m_rows->fields().size());
+        while (m_rows->next()) {
+            const std::optional<qint64> position = m_rows->position();
+            if (position) {
+                index->add(*m_rows, *position);
+            } else {
+                // A reader that only goes forward: the records are kept in memory.
+                QList<QVariant> record;
+                record.reserve(count);
+                for (int i = 0; i < count; ++i) record.append(m_rows->value(i).toVariant());
+                held.append(std::move(record));
+                index->add(*m_rows, held.size() - 1);
+            }
+            ++m_walked;
+            reportProgress();
+        }
+        index->sort();
+    });
+    m_index = std::move(index);
+    m_heldRecords = std::move(held);
+}
+
+void TableSource::reportProgress()
+{
+    if (m_progress && m_walked % progressEvery == 0 && !m_progress(m_walked, m_rows->expectedCount()))
+        throw TableReadCancelled{};
 }
 
 int TableSource::fieldCount() const
 {
-    return m_open ? int(m_data.fields.size()) : 0;
+    return m_rows ? int(m_rows->fields().size()) : 0;
 }
 
 QString TableSource::fieldName(int index) const
 {
-    if (!m_open || index < 0 || index >= m_data.fields.size()) return {};
-    return m_data.fields.at(index).name;
+    if (!m_rows || index < 0 || index >= m_rows->fields().size()) return {};
+    return m_rows->fields().at(index).name;
+}
+
+const QList<TableField> &TableSource::fields() const
+{
+    return m_rows ? m_rows->fields() : noFields;
+}
+
+qint64 TableSource::expectedRecordCount() const
+{
+    if (m_index) return m_index->size();
+    return m_rows ? m_rows->expectedCount() : 0;
 }
 
 void TableSource::first()
 {
-    m_cursor = 0;
-}
-
-bool TableSource::eof() const
-{
-    return !m_open || m_cursor >= m_order.size();
+    if (!m_rows) return;
+    m_walked = 0;
+    if (m_index) {
+        m_indexAt = -1;
+    } else {
+        openRows();
+    }
+    step();
 }
 
 void TableSource::next()
 {
-    if (!eof()) ++m_cursor;
+    if (eof()) return;
+    step();
 }
 
-QString TableSource::displayText(int field) const
+void TableSource::step()
 {
-    if (eof() || field < 0 || field >= m_data.fields.size()) return {};
-    const QList<QVariant> &record = m_data.records.at(m_order.at(m_cursor));
-    if (field >= record.size()) return {};
-    return m_texts->text(record.at(field), m_data.fields.at(field).kind);
+    if (m_index) {
+        ++m_indexAt;
+        m_atEnd = m_indexAt >= m_index->size();
+        if (!m_atEnd && m_heldRecords.isEmpty()) {
+            const qint64 position = m_index->position(m_indexAt);
+            prefixed([&] { m_rows->seek(position); });
+        }
+    } else {
+        m_rowsFresh = false;
+        m_atEnd = !prefixed([&] { return m_rows->next(); });
+    }
+    if (!m_atEnd) {
+        ++m_walked;
+        reportProgress();
+    }
+}
+
+TableValue TableSource::value(int field)
+{
+    if (eof() || field < 0 || field >= m_rows->fields().size()) return {};
+    if (m_index && !m_heldRecords.isEmpty()) {
+        const QList<QVariant> &record = m_heldRecords.at(m_index->position(m_indexAt));
+        return field < record.size() ? TableValue::of(record.at(field)) : TableValue();
+    }
+    return prefixed([&] { return m_rows->value(field); });
+}
+
+QString TableSource::displayText(int field)
+{
+    if (eof() || field < 0 || field >= m_rows->fields().size()) return {};
+    QString scratch;
+    return m_texts->text(value(field), m_rows->fields().at(field).kind, scratch).toString();
 }

@@ -1,26 +1,8 @@
 #pragma once
-#include <QList>
-#include <QString>
+#include "tables/table_rows.h"
 #include <QStringList>
-#include <QVariant>
 #include <functional>
 #include <memory>
-#include <optional>
-
-// One column of a table, with the kind of its values (for display and ordering).
-struct TableField {
-    enum Kind { Text, Integer, Float, Logical, Date, Time, DateTime, Memo, Binary };
-    QString name;
-    Kind kind = Text;
-};
-
-// A table read whole: its fields in column order and its records in the
-// table's own order. A value is a null QVariant when empty; otherwise a
-// QString, qlonglong, double, bool, QDate, QTime or QDateTime.
-struct TableData {
-    QList<TableField> fields;
-    QList<QList<QVariant>> records;
-};
 
 // Reads one kind of table file. Failures are thrown as Failure with the
 // reader's own message (without the "Table1: " prefix).
@@ -29,32 +11,45 @@ public:
     virtual ~TableReader() = default;
     // Names of the tables in the file; empty for formats holding one table.
     virtual QStringList tableNames(const QString &path) = 0;
-    // tableName is empty for formats holding one table.
-    virtual TableData read(const QString &path, const QString &tableName) = 0;
+    // The table's records from its first; tableName is empty for formats holding one table.
+    virtual std::unique_ptr<TableRows> open(const QString &path, const QString &tableName) = 0;
 };
 
 // The reader for the file, chosen by its first bytes, not its extension.
 // Throws Failure when the file cannot be read or is of no known kind.
 std::unique_ptr<TableReader> readerForFile(const QString &path);
 
-// A value as the page shows it: text as stored, numbers without padding,
-// dates in the user's short date format, times in the long time format,
-// logicals "True" and "False", empty for a null value.
+// A value as the page shows it, with the user's formats as they are now.
 QString displayTextOf(const QVariant &value, TableField::Kind kind);
 
 class DisplayTexts;
+class TableIndex;
+
+// Thrown out of a walk or an ordering when the progress callback asked to stop.
+struct TableReadCancelled {};
 
 // The table component Table1: close, name, open, order, fields, walk, display text.
-// Every failure is a Failure whose message starts with "Table1: ".
+// The records are read from the file one at a time as the walk goes; an order
+// keeps only the key fields and each record's place. Every failure is a
+// Failure whose message starts with "Table1: ".
 class TableSource {
 public:
     // Asked when a file holds several tables; nothing keeps no choice.
     using TableChooser = std::function<std::optional<QString>(const QStringList &tableNames)>;
+    // Told how many records were read so far of how many (-1 when unknown);
+    // returning false stops the read with TableReadCancelled.
+    using Progress = std::function<bool(qint64 done, qint64 expected)>;
+
+    TableSource();
+    ~TableSource();
+    TableSource(const TableSource &) = delete;
+    TableSource &operator=(const TableSource &) = delete;
 
     void setTableChooser(TableChooser chooser) { m_chooser = std::move(chooser); }
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     void close();
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_rows != nullptr; }
     void setTableName(const QString &path); // a full file path
     QString tableName() const { return m_path; }
     // The table inside a multi-table file; set by the chooser or directly (command line).
@@ -66,30 +61,45 @@ public:
     // field names kept from before.
     void open();
     // Names separated by ";", matched without regard to case; records sorted
-    // stably by those fields' values in their types; empty keeps the table's
-    // own order. "Table1: No index for fields '<text>'" when a name is not a field.
+    // stably by those fields' values in their types, texts by the user's
+    // collation; empty keeps the table's own order.
+    // "Table1: No index for fields '<text>'" when a name is not a field.
     void setIndexFieldNames(const QString &names);
     QString indexFieldNames() const { return m_indexFieldNames; }
 
     int fieldCount() const;
-    int recordCount() const { return m_open ? int(m_order.size()) : 0; } // for reserving page lines
     QString fieldName(int index) const;
+    const QList<TableField> &fields() const;
+    // The number of records the table announces; -1 when unknown.
+    qint64 expectedRecordCount() const;
 
     void first();
-    bool eof() const;
+    bool eof() const { return !m_rows || m_atEnd; }
     void next();
-    QString displayText(int field) const;
+    // A field of the current record; text stays valid until the walk moves on.
+    TableValue value(int field);
+    QString displayText(int field);
+    const DisplayTexts &displayTexts() const { return *m_texts; }
 
 private:
+    void openRows();
     void applyOrder(const QString &names);
+    void step();
+    void reportProgress();
 
     TableChooser m_chooser;
+    Progress m_progress;
     QString m_path;
     QString m_innerTable;
     QString m_indexFieldNames;
-    bool m_open = false;
-    TableData m_data;
-    std::shared_ptr<const DisplayTexts> m_texts; // the user's formats as at open
-    QList<int> m_order;
-    int m_cursor = 0;
+    std::unique_ptr<TableReader> m_reader;
+    std::unique_ptr<TableRows> m_rows;
+    bool m_rowsFresh = false; // no record taken from m_rows yet
+    bool m_atEnd = true;
+    qint64 m_walked = 0;
+    std::unique_ptr<const DisplayTexts> m_texts; // the user's formats as at open
+    std::unique_ptr<TableIndex> m_index;
+    qsizetype m_indexAt = 0;
+    // Records in the order of an index over a reader that cannot seek.
+    QList<QList<QVariant>> m_heldRecords;
 };

@@ -1,4 +1,5 @@
 #include "text/text_codec.h"
+#include "text/windows1251_buffer.h"
 #include <array>
 
 namespace {
@@ -148,18 +149,39 @@ QByteArray encodeText(QStringView text, TextEncoding encoding)
         out += text.toUtf8();
         return out;
     }
+    QByteArray out(text.size() * 10, Qt::Uninitialized);
+    out.truncate(appendWindows1251(out.data(), text) - out.constData());
+    out.squeeze();
+    return out;
+}
+
+char *appendWindows1251(char *out, QStringView text)
+{
     const auto &table = reverseTable();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i].unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
-            ++i;
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        char32_t cp = *p++;
+        if (cp < 0x80) {
+            *out++ = static_cast<char>(cp);
+            continue;
         }
-        if (cp < 0x80) out += static_cast<char>(cp);
-        else if (cp < table.bytes.size() && table.bytes[cp]) out += static_cast<char>(table.bytes[cp]);
-        else appendReference(out, cp);
+        if (QChar::isHighSurrogate(cp) && p < end && QChar::isLowSurrogate(*p))
+            cp = QChar::surrogateToUcs4(char16_t(cp), *p++);
+        if (cp < table.bytes.size() && table.bytes[cp]) {
+            *out++ = static_cast<char>(table.bytes[cp]);
+            continue;
+        }
+        *out++ = '&';
+        *out++ = '#';
+        char digits[10];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + cp % 10);
+            cp /= 10;
+        } while (cp);
+        while (count) *out++ = digits[--count];
+        *out++ = ';';
     }
     return out;
 }

@@ -67,6 +67,21 @@ void writeBytes(const QString &path, QByteArrayView bytes)
         throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), *reason));
 }
 
+StreamedWrite::StreamedWrite(const QString &path) : m_path(path)
+{
+    if (const std::optional<QString> reason = m_stream.open(path)) fail(*reason);
+}
+
+void StreamedWrite::commit()
+{
+    if (const std::optional<QString> reason = m_stream.commit()) fail(*reason);
+}
+
+void StreamedWrite::fail(const QString &reason) const
+{
+    throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(m_path).absoluteFilePath(), reason));
+}
+
 QStringList read(const QString &path, TextEncoding *encoding)
 {
     const QByteArray bytes = readBytes(path);

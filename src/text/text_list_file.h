@@ -1,5 +1,6 @@
 #pragma once
 #include "text/text_codec.h"
+#include "text/whole_file_write.h"
 #include <QStringList>
 
 // The rules of the program's text list files: a line ends at CR LF, a lone CR
@@ -23,5 +24,19 @@ void writeBytes(const QString &path, QByteArrayView bytes);
 QStringList read(const QString &path, TextEncoding *encoding = nullptr);
 QByteArray toBytes(const QStringList &lines, TextEncoding encoding = TextEncoding::Windows1251);
 void write(const QString &path, const QStringList &lines, TextEncoding encoding = TextEncoding::Windows1251);
+
+// A file written chunk by chunk, appearing only when complete; failures are
+// thrown as writeBytes throws them. Dropped without commit, it writes nothing.
+class StreamedWrite {
+public:
+    explicit StreamedWrite(const QString &path);
+    void append(QByteArrayView bytes) { m_stream.append(bytes); }
+    void commit();
+
+private:
+    [[noreturn]] void fail(const QString &reason) const;
+    QString m_path;
+    WholeFileWrite::Streaming m_stream;
+};
 
 } // namespace TextListFile

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,22 +90,10 @@ namespace {
 
 std::optional<QString> writeThroughTemporary(const QString &path, QByteArrayView bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    // QSaveFile ignores a failed sync and renames anyway; check it ourselves.
-    if (const std::optional<QString> failure = syncToDisk(file.handle())) {
-        file.cancelWriting();
-        return failure;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    Streaming stream;
+    if (const std::optional<QString> failure = stream.open(path)) return failure;
+    stream.append(bytes);
+    return stream.commit();
 }
 
 bool folderTakesNewFiles(const QString &path)
@@ -114,6 +103,84 @@ bool folderTakesNewFiles(const QString &path)
 }
 
 } // namespace
+
+struct Streaming::Target {
+    QSaveFile file;
+    int specialFd = -1;
+    std::optional<QString> failure;
+    explicit Target(const QString &path) : file(path) {}
+    ~Target()
+    {
+        if (specialFd >= 0) ::close(specialFd);
+    }
+};
+
+Streaming::Streaming() = default;
+
+Streaming::~Streaming()
+{
+    cancel();
+}
+
+std::optional<QString> Streaming::open(const QString &path)
+{
+    cancel();
+    m_target = std::make_unique<Target>(path);
+    if (isSpecialFile(path)) {
+        m_target->specialFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        if (m_target->specialFd < 0) {
+            const QString reason = systemReason(errno);
+            m_target.reset();
+            return reason;
+        }
+        return std::nullopt;
+    }
+    if (!m_target->file.open(QIODevice::WriteOnly)) {
+        const QString reason = m_target->file.errorString();
+        m_target.reset();
+        return reason;
+    }
+    return std::nullopt;
+}
+
+void Streaming::append(QByteArrayView bytes)
+{
+    if (!m_target || m_target->failure || bytes.isEmpty()) return;
+    if (m_target->specialFd >= 0) {
+        m_target->failure = writeAll(m_target->specialFd, bytes);
+    } else if (m_target->file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        m_target->failure = m_target->file.errorString();
+    }
+}
+
+std::optional<QString> Streaming::commit()
+{
+    if (!m_target) return QStringLiteral("The file is not open");
+    std::unique_ptr<Target> target = std::move(m_target);
+    if (target->specialFd >= 0) {
+        std::optional<QString> failure = target->failure;
+        const int fd = std::exchange(target->specialFd, -1);
+        if (::close(fd) != 0 && !failure && errno != EINTR) failure = systemReason(errno);
+        return failure;
+    }
+    QSaveFile &file = target->file;
+    if (!target->failure && !file.flush()) target->failure = file.errorString();
+    // QSaveFile ignores a failed sync and renames anyway; check it ourselves.
+    if (!target->failure) target->failure = syncToDisk(file.handle());
+    if (target->failure) {
+        file.cancelWriting();
+        return target->failure;
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+void Streaming::cancel()
+{
+    if (!m_target) return;
+    if (m_target->specialFd < 0) m_target->file.cancelWriting();
+    m_target.reset();
+}
 
 std::optional<QString> write(const QString &path, QByteArrayView bytes, DirectFallback fallback)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // Writes a file so that it holds either its old bytes or all the new ones,
@@ -25,5 +26,29 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes,
 // Rewrites an existing file where it stands, for folders that take no new
 // files: the room is reserved first, so a full disk leaves the old bytes.
 std::optional<QString> writeInPlace(const QString &path, QByteArrayView bytes);
+
+// The same write taken in pieces: open, append chunk after chunk, commit. A
+// regular file appears (or replaces the old one) only at commit, after the
+// flush and sync succeeded; a writer dropped without commit leaves the old
+// file as it was. A special file is written directly as the chunks come.
+class Streaming {
+public:
+    Streaming();
+    ~Streaming();
+    Streaming(const Streaming &) = delete;
+    Streaming &operator=(const Streaming &) = delete;
+
+    // The system's reason when the target cannot be opened.
+    std::optional<QString> open(const QString &path);
+    // The first failure is kept and reported by commit; later chunks are dropped.
+    void append(QByteArrayView bytes);
+    std::optional<QString> commit();
+    // Drops what was written: the target keeps its old bytes.
+    void cancel();
+
+private:
+    struct Target;
+    std::unique_ptr<Target> m_target;
+};
 
 } // namespace WholeFileWrite

@@ -4,6 +4,9 @@
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -106,22 +109,87 @@ private slots:
 
         const FileChoiceRequest &open = seams.files.requests[0];
         QVERIFY(!open.save);
-        QCOMPARE(open.nameFilters, (QStringList{"Все виды баз данных (*.mdb; *.db; *.dbf; *.xml)", "*.MDB (*.mdb)",
-                                                "*.DB (*.db)", "*.DBF (*.dbf)", "*.XML (*.xml)"}));
+        QCOMPARE(open.nameFilters, (QStringList{"Все виды баз данных (*.mdb *.db *.dbf *.xml *.sqlite *.sqlite3 *.csv *.txt)",
+                                                "*.MDB (*.mdb)", "*.DB (*.db)", "*.DBF (*.dbf)", "*.XML (*.xml)",
+                                                "Базы данных SQLite (*.sqlite *.sqlite3 *.db)",
+                                                "Таблицы CSV (*.csv *.txt)", "Все файлы (*)"}));
         QCOMPARE(open.defaultSuffix, QString("db"));
         const FileChoiceRequest &save = seams.files.requests[1];
         QVERIFY(save.save);
-        QCOMPARE(save.nameFilters, (QStringList{"Все виды веб-страниц (*.html; *.htm; *.shtml; *.xml)",
+        QCOMPARE(save.nameFilters, (QStringList{"Все виды веб-страниц (*.html *.htm *.shtml *.xml)",
                                                 "*.HTML (*.html)", "*.HTM (*.htm)", "*.SHTML (*.shtml)",
-                                                "*.XML (*.xml)"}));
+                                                "*.XML (*.xml)", "Все файлы (*)"}));
         QCOMPARE(save.defaultSuffix, QString("html"));
         QCOMPARE(TextListFile::readBytes(path("people.html")),
                  TextListFile::toBytes(tablePageLines(form.fields(), {"Name", "Age", "Note"},
                                                       {{"Ann", "0", "x"}, {"Bob", "30", ""}})));
     }
 
+    // Each entry of both dialogs, read by Qt's own file dialog, lists the files it names.
+    void dialogFiltersListFiles()
+    {
+        QTemporaryDir folder;
+        const QStringList files{"a.mdb", "b.db", "c.dbf", "d.xml", "e.sqlite", "f.sqlite3", "g.csv", "h.txt",
+                                "p.html", "q.htm", "r.shtml", "z.bin"};
+        for (const QString &name : files) writeBytes(folder.filePath(name), "x");
+        TForm6 form;
+        const QList<QPair<QStringList, QList<QStringList>>> expected{
+            {form.OpenDialog1.nameFilters(),
+             {{"a.mdb", "b.db", "c.dbf", "d.xml", "e.sqlite", "f.sqlite3", "g.csv", "h.txt"}, {"a.mdb"}, {"b.db"},
+              {"c.dbf"}, {"d.xml"}, {"b.db", "e.sqlite", "f.sqlite3"}, {"g.csv", "h.txt"}, files}},
+            {form.SaveDialog1.nameFilters(),
+             {{"d.xml", "p.html", "q.htm", "r.shtml"}, {"p.html"}, {"q.htm"}, {"r.shtml"}, {"d.xml"}, files}}};
+        for (const auto &[filters, listed] : expected) {
+            QCOMPARE(filters.size(), listed.size());
+            QFileDialog dialog(nullptr, QString(), folder.path());
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setNameFilters(filters);
+            auto *model = dialog.findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            for (int i = 0; i < filters.size(); ++i) {
+                dialog.selectNameFilter(filters[i]);
+                QStringList shown = QDir(folder.path()).entryList(model->nameFilters(), QDir::Files, QDir::Name);
+                QStringList wanted = listed[i];
+                wanted.sort();
+                QCOMPARE(shown, wanted);
+            }
+        }
+    }
+
+    // Stopping the read of a long table writes nothing and keeps nothing.
+    void cancelDuringALongReadWritesNothing()
+    {
+        struct StopAtOnce : TableReadProgress {
+            int *asked;
+            explicit StopAtOnce(int *counter) : asked(counter) {}
+            void start() override {}
+            bool advance(qint64, qint64) override { return ++*asked < 2; }
+            void finish() override {}
+        };
+        ScriptedSeams seams;
+        QByteArray csv = "n;text\n";
+        for (int i = 0; i < 20000; ++i) csv += QByteArray::number(i) + ";row\n";
+        writeBytes(path("long.csv"), csv);
+        TForm6 form;
+        int asked = 0;
+        form.setReadProgress(std::make_unique<StopAtOnce>(&asked));
+        for (const QString &order : {QString(), QStringLiteral("text")}) {
+            asked = 0;
+            form.LE14->setText(order);
+            seams.files.requests.clear();
+            seams.files.answers = {path("long.csv"), path("long.html")};
+            form.Button1->click();
+            QCOMPARE(asked, 2);
+            QVERIFY(seams.boxes.shown.isEmpty());
+            QCOMPARE(seams.files.requests.size(), 1); // the save dialog never opened
+            QVERIFY(!QFile::exists(path("long.html")));
+            QVERIFY(!form.Table1.isOpen());
+        }
+    }
+
     void textReachesThePageInWindows1251_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QByteArray>("cells"); // the page's data rows as bytes
         const auto dbf = [](quint8 languageDriver, const QByteArray &city) {
@@ -132,20 +200,21 @@ private slots:
             return fixture.bytes();
         };
         const QByteArray moscow1251 = "<tr>\r\n<td>\xcc\xee\xf1\xea\xe2\xe0</td>\r\n</tr>\r\n</table>";
-        QTest::newRow("dBASE CP866, deleted record") << dbf(0x65, "\x8c\xae\xe1\xaa\xa2\xa0") << moscow1251;
-        QTest::newRow("dBASE CP1251, deleted record") << dbf(0xC9, "\xcc\xee\xf1\xea\xe2\xe0") << moscow1251;
-        QTest::newRow("UTF-8 CSV beyond windows-1251") << QString("CITY\nМосква ☺ 日\n").toUtf8()
+        QTest::newRow("dBASE CP866, deleted record") << "city.dbf" << dbf(0x65, "\x8c\xae\xe1\xaa\xa2\xa0") << moscow1251;
+        QTest::newRow("dBASE CP1251, deleted record") << "city.dbf" << dbf(0xC9, "\xcc\xee\xf1\xea\xe2\xe0") << moscow1251;
+        QTest::newRow("UTF-8 CSV beyond windows-1251") << "city.csv" << QString("CITY\nМосква ☺ 日\n").toUtf8()
             << QByteArray("<tr>\r\n<td>\xcc\xee\xf1\xea\xe2\xe0 &#9786; &#26085;</td>\r\n</tr>\r\n</table>");
     }
     void textReachesThePageInWindows1251()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, table);
         QFETCH(QByteArray, cells);
         ScriptedSeams seams;
-        writeBytes(path("city.dbf"), table);
+        writeBytes(path(name), table);
         TForm6 form;
         form.LE14->setText("");
-        seams.files.answers = {path("city.dbf"), path("city.html")};
+        seams.files.answers = {path(name), path("city.html")};
         form.Button1->click();
         QVERIFY(seams.boxes.shown.isEmpty());
         const QByteArray page = TextListFile::readBytes(path("city.html"));

@@ -3,6 +3,9 @@
 #include "support/table_fixtures.h"
 #include "support/scripted_seams.h"
 #include <QDir>
+#include <QProcess>
+#include <clocale>
+#include <cstdio>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,11 +42,45 @@ private slots:
         QCOMPARE(tableTexts(source), (QStringList{
             "A|B|C|D|E|F|G|H|I",
             "a|b|0|0|0|0|12.12.1981|0|False",
-            "abcdefg|hijklmnop|2|222|333333333|444.555|21.09.1974|3.5|True",
+            "abcdefg|hijklmnop|2|222|333333333|444,555|21.09.1974|3,5|True",
         }));
         source.setIndexFieldNames(QStringLiteral("g"));
         source.first();
         QCOMPARE(source.displayText(0), QStringLiteral("abcdefg"));
+    }
+
+    // Under a locale with a decimal comma libmdb writes "444,555"; the
+    // column must still read as numbers.
+    void doublesUnderADecimalCommaLocale()
+    {
+        QTemporaryDir locales;
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                                                      QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("ru_RU.UTF-8"))});
+        if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+            QSKIP("the ru_RU locale cannot be made here");
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) QSKIP("the ru_RU locale cannot be set");
+        char written[16];
+        std::snprintf(written, sizeof written, "%.1f", 3.5);
+        QCOMPARE(QByteArray(written), QByteArray("3,5")); // the fault's setting is in force
+
+        TableSource source;
+        source.setTableChooser([](const QStringList &) { return std::optional<QString>(QStringLiteral("Table1")); });
+        source.setTableName(fixture(QStringLiteral("testV1997.mdb")));
+        source.open();
+        QList<TableValue::Type> types;
+        QStringList texts;
+        for (source.first(); !source.eof(); source.next()) {
+            for (int field : {5, 7}) {
+                types.append(source.value(field).type);
+                texts.append(source.displayText(field));
+            }
+        }
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+        QCOMPARE(texts, (QStringList{"0", "0", "444,555", "3,5"}));
+        QVERIFY2(!types.contains(TableValue::Text), "a number column read as text");
     }
 
     void singleTableTakenAtOnce()

@@ -161,16 +161,16 @@ private slots:
         writeBytes(file, table.bytes());
         QCOMPARE(openedTableTexts(file), (QStringList{
             "TEXT|WHOLE|REAL|DAY|FLAG|COUNT|MONEY|WHEN|RATIO|FLOAT",
-            "ab|42|12.5|05.03.2004|True|-7|12345|05.03.2004 13:00:01|0.25|1.5",
+            "ab|42|12,5|05.03.2004|True|-7|12345|05.03.2004 13:00:01|0,25|1,5",
             "|0|||False|0|0||0|",
-            " x||-0.05|||0|-0.0005|05.03.2004|-1e+20|*****",
+            " x||-0,05|||0|-0,0005|05.03.2004|-1e+20|*****",
         }));
         // Ordering reads the values in their types: numbers, then dates, stably.
         QCOMPARE(openedTableTexts(file, QStringLiteral("whole")).mid(1, 3).join(u'/'),
-                 QStringLiteral(" x||-0.05|||0|-0.0005|05.03.2004|-1e+20|*****/|0|||False|0|0||0|/"
-                                "ab|42|12.5|05.03.2004|True|-7|12345|05.03.2004 13:00:01|0.25|1.5"));
+                 QStringLiteral(" x||-0,05|||0|-0,0005|05.03.2004|-1e+20|*****/|0|||False|0|0||0|/"
+                                "ab|42|12,5|05.03.2004|True|-7|12345|05.03.2004 13:00:01|0,25|1,5"));
         QCOMPARE(openedTableTexts(file, QStringLiteral("DAY;REAL")).mid(1, 3).join(u'/').section(u'/', 0, 1),
-                 QStringLiteral("|0|||False|0|0||0|/ x||-0.05|||0|-0.0005|05.03.2004|-1e+20|*****"));
+                 QStringLiteral("|0|||False|0|0||0|/ x||-0,05|||0|-0,0005|05.03.2004|-1e+20|*****"));
     }
 
     void memos_data()
@@ -196,7 +196,7 @@ private slots:
         QFile::remove(folder + "/" + memoName);
         TableSource source;
         source.setTableName(folder + "/t.dbf");
-        const QString message = failureOf([&] { source.open(); });
+        const QString message = failureOf([&] { source.open(); tableTexts(source); });
         QVERIFY2(message.startsWith("Table1: Cannot find the memo file"), qPrintable(message));
     }
 
@@ -213,7 +213,7 @@ private slots:
             writeBytes(file, table.left(size));
             TableSource source;
             source.setTableName(file);
-            const QString message = failureOf([&] { source.open(); });
+            const QString message = failureOf([&] { source.open(); tableTexts(source); });
             QVERIFY2(message.startsWith("Table1: "), qPrintable(QString::number(size) + ": " + message));
         }
         // Every cut of the memo file likewise.
@@ -222,7 +222,7 @@ private slots:
             writeBytes(folder + "/t.fpt", c.memo.left(size));
             TableSource source;
             source.setTableName(file);
-            const QString message = failureOf([&] { source.open(); });
+            const QString message = failureOf([&] { source.open(); tableTexts(source); });
             QVERIFY2(message.startsWith("Table1: "), qPrintable(QString::number(size) + ": " + message));
         }
     }
@@ -252,7 +252,7 @@ private slots:
         writeBytes(folder + "/t.fpt", c.memo);
         TableSource source;
         source.setTableName(folder + "/t.dbf");
-        const QString message = failureOf([&] { source.open(); });
+        const QString message = failureOf([&] { source.open(); tableTexts(source); });
         QVERIFY2(message.startsWith("Table1: ") && message.contains(expected), qPrintable(message));
     }
 };

@@ -129,7 +129,7 @@ private slots:
                       {QByteArray("a"), -3, 0, 0.0, QVariant(), false, QVariant(), QVariant()},
                       {QVariant(), QVariant(), QVariant(), QVariant(), QDate(2000, 1, 1), QVariant(), QVariant(), QVariant()}});
         QCOMPARE(openedTableTexts(file), (QStringList{"Name|Small|Big|Real|Day|Flag|At|Note",
-                                             "b|7|100000|2.5|05.03.2004|True|09:07:03|short memo",
+                                             "b|7|100000|2,5|05.03.2004|True|09:07:03|short memo",
                                              "a|-3|0|0||False||",
                                              "||||01.01.2000|||"}));
         QCOMPARE(openedTableTexts(file, QStringLiteral("small")).mid(1).join(u'/').left(4), QStringLiteral("||||"));

@@ -82,7 +82,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, expected);
-        const QString file = path(QStringLiteral("table.db")); // the extension means nothing
+        const QString file = path(QStringLiteral("table.csv"));
         writeBytes(file, bytes);
         QCOMPARE(openedTableTexts(file), expected);
     }
@@ -113,6 +113,16 @@ private slots:
                            "insert into t values (10, 'b', '2004-03-05'), (9, 'A', null),"
                            " (10, 'a', '2000-01-01'), (null, 'b', '2004-03-05')"});
         QCOMPARE(openedTableTexts(file, names), expected);
+    }
+
+    // Text keys collate by the user's locale: "Ё" sorts with "Е", not after "Я".
+    void orderCollatesCyrillicText()
+    {
+        const QString file = path(QStringLiteral("names.sqlite"));
+        writeSqlite(file, {"create table t (name text, n integer)",
+                           "insert into t values ('Яков', 1), ('Ёлка', 2), ('Жанна', 3), ('еда', 4), ('Ежи', 5)"});
+        QCOMPARE(openedTableTexts(file, QStringLiteral("name")),
+                 (QStringList{"name|n", "еда|4", "Ежи|5", "Ёлка|2", "Жанна|3", "Яков|1"}));
     }
 
     void unknownIndexField()
@@ -212,7 +222,7 @@ private slots:
         source.setTableName(file);
         source.setInnerTableName(QStringLiteral("WE\"IRD; DROP TABLE X"));
         source.open();
-        QCOMPARE(tableTexts(source), (QStringList{"se lect|Б|f|l", "v|1.5||True", "|0||False"}));
+        QCOMPARE(tableTexts(source), (QStringList{"se lect|Б|f|l", "v|1,5||True", "|0||False"}));
         QCOMPARE(source.innerTableName(), QStringLiteral("we\"ird; drop table x"));
     }
 
@@ -244,7 +254,7 @@ private slots:
         QTest::newRow("text kept") << QVariant(QStringLiteral(" a ")) << int(TableField::Text) << " a ";
         QTest::newRow("integer") << QVariant(qlonglong(-42)) << int(TableField::Integer) << "-42";
         QTest::newRow("zero") << QVariant(qlonglong(0)) << int(TableField::Integer) << "0";
-        QTest::newRow("float") << QVariant(12.5) << int(TableField::Float) << "12.5";
+        QTest::newRow("float") << QVariant(12.5) << int(TableField::Float) << "12,5";
         QTest::newRow("float whole") << QVariant(3.0) << int(TableField::Float) << "3";
         QTest::newRow("logical true") << QVariant(true) << int(TableField::Logical) << "True";
         QTest::newRow("logical false") << QVariant(false) << int(TableField::Logical) << "False";

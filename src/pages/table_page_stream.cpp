@@ -1,0 +1,38 @@
+#include "pages/table_page_stream.h"
+#include "tables/display_texts.h"
+#include "tables/table_source.h"
+#include "text/windows1251_buffer.h"
+
+void writeTablePage(const TablePageFields &fields, TableSource &table, Windows1251Buffer &out)
+{
+    const int count = table.fieldCount();
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << table.fieldName(i);
+    for (const QString &line : tablePageHead(fields, names)) {
+        out.append(line);
+        out.appendAscii("\r\n");
+    }
+
+    const DisplayTexts &texts = table.displayTexts();
+    QList<TableField::Kind> kinds;
+    for (const TableField &field : table.fields())
+        kinds.append(field.kind);
+    QString scratch;
+    for (table.first(); !table.eof(); table.next()) {
+        out.appendAscii("<tr>\r\n");
+        for (int i = 0; i < count; ++i) {
+            const QStringView text = texts.text(table.value(i), kinds.at(i), scratch);
+            if (text.isEmpty()) {
+                out.appendAscii("<td>_</td>\r\n");
+                continue;
+            }
+            out.appendAscii("<td>");
+            out.append(text);
+            out.appendAscii("</td>\r\n");
+        }
+        out.appendAscii("</tr>\r\n");
+    }
+    out.appendAscii("</table>\r\n</BODY>\r\n</HTML>\r\n");
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <QByteArrayView>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+#include <QVariant>
+#include <optional>
+
+// One column of a table, with the kind of its values (for display and ordering).
+struct TableField {
+    enum Kind { Text, Integer, Float, Logical, Date, Time, DateTime, Memo, Binary };
+    QString name;
+    Kind kind = Text;
+};
+
+// One value of the current record. Text and bytes are views into the reader's
+// own buffers, valid until the reader moves to another record.
+struct TableValue {
+    enum Type : quint8 { Empty, Text, Integer, Float, Logical, Date, Time, DateTime, Bytes };
+    Type type = Empty;
+    bool logical = false;
+    qint64 integer = 0;
+    double number = 0;
+    QDate date;
+    QTime time;
+    QStringView text;
+    QByteArrayView bytes;
+
+    static TableValue ofText(QStringView text)
+    {
+        TableValue v;
+        if (!text.isEmpty()) { v.type = Text; v.text = text; }
+        return v;
+    }
+    static TableValue ofInteger(qint64 n) { TableValue v; v.type = Integer; v.integer = n; return v; }
+    static TableValue ofFloat(double n) { TableValue v; v.type = Float; v.number = n; return v; }
+    static TableValue ofLogical(bool b) { TableValue v; v.type = Logical; v.logical = b; return v; }
+    static TableValue ofDate(QDate d) { TableValue v; if (d.isValid()) { v.type = Date; v.date = d; } return v; }
+    static TableValue ofTime(QTime t) { TableValue v; if (t.isValid()) { v.type = Time; v.time = t; } return v; }
+    static TableValue ofDateTime(QDate d, QTime t)
+    {
+        TableValue v;
+        if (d.isValid() && t.isValid()) { v.type = DateTime; v.date = d; v.time = t; }
+        return v;
+    }
+    static TableValue ofBytes(QByteArrayView b) { TableValue v; v.type = Bytes; v.bytes = b; return v; }
+
+    // A value held in a QVariant (a null one is empty); the view stays valid
+    // as long as the variant does.
+    static TableValue of(const QVariant &value);
+    QVariant toVariant() const;
+};
+
+// The records of one table, read one at a time in the table's own order.
+// Failures are thrown as Failure with the reader's own message.
+class TableRows {
+public:
+    virtual ~TableRows() = default;
+
+    const QList<TableField> &fields() const { return m_fields; }
+    // The number of records the table announces; -1 when unknown.
+    virtual qint64 expectedCount() const { return -1; }
+
+    // Makes the next record the current one; false after the last.
+    virtual bool next() = 0;
+    // A field of the current record.
+    virtual TableValue value(int field) = 0;
+
+    // Where the current record lies, to come back to it with seek; nullopt
+    // when the reader can only go forward.
+    virtual std::optional<qint64> position() const { return std::nullopt; }
+    // Makes the record at a position taken from position() the current one.
+    virtual void seek(qint64 position) { Q_UNUSED(position); }
+
+protected:
+    QList<TableField> m_fields;
+};
