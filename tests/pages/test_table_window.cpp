@@ -22,9 +22,12 @@ public:
         asked << tableNames;
         if (answers.empty())
             return std::nullopt;
-        auto answer = answers.front();
+        const bool given = answers.front().has_value();
+        const QString name = answers.front().value_or(QString());
         answers.pop_front();
-        return answer;
+        if (!given)
+            return std::nullopt;
+        return name;
     }
 
 private:
