@@ -21,3 +21,7 @@ set(TAGLOOM_SITE_MP3SEARCH "https://www.mp3search.ru/" CACHE STRING "Site launch
 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_texts.h.in ${CMAKE_BINARY_DIR}/generated/build_texts.h @ONLY)
+
+# Targets whose sources include build_texts.h link this.
+add_library(tagloom_build_texts INTERFACE)
+target_include_directories(tagloom_build_texts INTERFACE ${CMAKE_BINARY_DIR}/generated)

@@ -3,17 +3,37 @@
 # Returns at once when all of them are already present.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6svg6 qt6-webengine-dev
+# Building: compiler and CMake; Qt 6 with moc and rcc (qt6-base-dev also brings libgl-dev, which
+# Qt6Gui's CMake config requires through WrapOpenGL); QScintilla; the table readers' libraries.
+BUILD=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libqscintilla2-qt6-dev
-  libgl-dev
-  pxlib-dev mdbtools-dev libglib2.0-dev libsqlite3-dev sqlite3
-  libgtest-dev libbenchmark-dev
-  xvfb xauth openbox poppler-utils
-  fonts-dejavu-core locales
-  qt6-image-formats-plugins
+  pxlib-dev mdbtools-dev libglib2.0-dev libsqlite3-dev
 )
+
+# Running: the SVG image and icon plugins that draw the program's icons.
+RUN=(
+  libqt6svg6
+)
+
+# Tests: xvfb-run (with xauth, which it needs) for the real-window run, pdftotext for the
+# printed-output checks, and the DejaVu fonts the font tests choose.
+TEST=(
+  xvfb xauth poppler-utils fonts-dejavu-core
+)
+
+# Benchmarks: the sqlite3 program they compare the table page against.
+BENCH=(
+  sqlite3
+)
+
+# Optional: faster rebuilds, and QtWebEngine, which CMake looks for but the build does not need.
+OPTIONAL=(
+  ccache qt6-webengine-dev
+)
+
+PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}" "${BENCH[@]}" "${OPTIONAL[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

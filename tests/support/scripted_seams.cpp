@@ -22,11 +22,12 @@ std::optional<FileChoice> ScriptedFileChooser::choose(const FileChoiceRequest &r
     requests.append(request);
     if (answers.empty())
         return std::nullopt;
-    const auto answer = answers.front();
+    const bool given = answers.front().has_value();
+    const QString path = answers.front().value_or(QString());
     answers.pop_front();
-    if (!answer)
+    if (!given)
         return std::nullopt;
-    return FileChoice{*answer, request.filterIndex};
+    return FileChoice{path, request.filterIndex};
 }
 
 std::optional<QColor> ScriptedDialogs::askColour(QWidget *, const QColor &)
@@ -72,9 +73,12 @@ std::optional<QString> ScriptedTableChoice::choose(QWidget *, const QStringList 
     asked << tableNames;
     if (answers.empty())
         return std::nullopt;
-    auto answer = answers.front();
+    const bool given = answers.front().has_value();
+    const QString name = answers.front().value_or(QString());
     answers.pop_front();
-    return answer;
+    if (!given)
+        return std::nullopt;
+    return name;
 }
 
 TrayIcon *ScriptedTray::createIcon(QObject *parent)

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Reads the Access files kept beside the project as read-only test data.
+// Reads the Access files kept in tests/data/access as read-only test data.
 class TestAccessReader : public QObject {
     Q_OBJECT
     ScriptedSeams m_seams;
@@ -17,14 +17,16 @@ class TestAccessReader : public QObject {
 private:
     static QString fixture(const QString &name)
     {
-        return QDir(QStringLiteral(TAGLOOM_SOURCE_DIR)).absoluteFilePath(QStringLiteral("../shared/fixtures/access/") + name);
+        return QDir(QStringLiteral(TEST_DATA_DIR "/access")).absoluteFilePath(name);
     }
 
 private slots:
     void initTestCase()
     {
-        if (!QFile::exists(fixture(QStringLiteral("testV1997.mdb"))))
-            QSKIP("the Access test files are not present");
+        for (const char *name : {"testV1997.mdb", "compIndexTestV2000.mdb"}) {
+            if (!QFile::exists(fixture(QLatin1String(name))))
+                QFAIL(qPrintable(QStringLiteral("missing test data: ") + fixture(QLatin1String(name))));
+        }
         m_seams.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
     }
 

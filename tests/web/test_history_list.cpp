@@ -41,7 +41,7 @@ private slots:
     void unsortedListKeepsOrderUntilSorted()
     {
         HistoryList list;
-        for (const QString &entry : {"c", "A", "", "b", "a"}) {
+        for (const QString &entry : QStringList{"c", "A", "", "b", "a"}) {
             const int index = list.add(entry);
             QCOMPARE(index, int(list.entries().size() - 1));
         }
