@@ -1,24 +1,28 @@
 #include "platform/tray.h"
 #include "platform/real_seams.h"
+#include "platform/tray_clicks.h"
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QSystemTrayIcon>
 
 namespace {
 
 class SystemTrayIcon : public TrayIcon {
 public:
-    explicit SystemTrayIcon(QObject *parent) : TrayIcon(parent), m_icon(this)
+    explicit SystemTrayIcon(QObject *parent)
+        : TrayIcon(parent), m_icon(this), m_clicks(QApplication::doubleClickInterval())
     {
+        m_sinceStart.start();
         connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            switch (reason) {
-            case QSystemTrayIcon::Trigger:
-            case QSystemTrayIcon::Context:
+            switch (m_clicks.read(mouseEvent(reason), m_sinceStart.elapsed())) {
+            case TrayGesture::Click:
                 emit clicked(QCursor::pos());
                 break;
-            case QSystemTrayIcon::DoubleClick:
+            case TrayGesture::DoubleClick:
                 emit doubleClicked();
                 break;
-            default:
+            case TrayGesture::None:
                 break;
             }
         });
@@ -30,7 +34,19 @@ public:
     bool isVisible() const override { return m_icon.isVisible(); }
 
 private:
+    static TrayMouseEvent mouseEvent(QSystemTrayIcon::ActivationReason reason)
+    {
+        switch (reason) {
+        case QSystemTrayIcon::Trigger: return TrayMouseEvent::LeftClick;
+        case QSystemTrayIcon::Context: return TrayMouseEvent::RightClick;
+        case QSystemTrayIcon::DoubleClick: return TrayMouseEvent::DoubleClick;
+        default: return TrayMouseEvent::Other;
+        }
+    }
+
     QSystemTrayIcon m_icon;
+    TrayClickReader m_clicks;
+    QElapsedTimer m_sinceStart;
 };
 
 } // namespace
