@@ -11,6 +11,7 @@ PACKAGES=(
   pxlib-dev mdbtools-dev libglib2.0-dev libsqlite3-dev sqlite3
   libgtest-dev libbenchmark-dev
   xvfb xauth openbox poppler-utils
+  trayer xdotool x11-utils x11-apps
   fonts-dejavu-core locales
   qt6-image-formats-plugins
 )

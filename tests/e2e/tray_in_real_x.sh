@@ -82,12 +82,11 @@ window_shown() { [ -n "$(main_window)" ]; }
 window_gone() { [ -z "$(main_window)" ]; }
 in_taskbar() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")"; }
 not_in_taskbar() { ! in_taskbar "$1"; }
-# The icon: a window embedded in trayer's panel.
+# The icon: the program's window embedded in trayer's panel.
 tray_icon() {
   local panel
   for panel in $(xdotool search --class trayer); do
-    xwininfo -children -id "$panel" 2>/dev/null |
-      awk '/^ +0x[0-9a-f]+ / && !/has no name/ { print $1; exit } /^ +0x[0-9a-f]+ / { print $1; exit }'
+    xwininfo -tree -id "$panel" 2>/dev/null | awk '/\("tagloom" / { print $1; exit }'
   done | head -n1
 }
 icon_shown() { [ -n "$(tray_icon)" ] && xwininfo -id "$(tray_icon)" | grep -q 'IsViewable'; }
