@@ -2,6 +2,7 @@
 #include "app/start_options.h"
 #include "editor/memo.h"
 #include "shell/main_window.h"
+#include "shell/status_bar.h"
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "support/main_window_fixture.h"
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 // The program hidden in the notification area and brought back, driven
