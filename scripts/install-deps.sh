@@ -18,9 +18,14 @@ RUN=(
 )
 
 # Tests: xvfb-run (with xauth, which it needs) for the real-window run, pdftotext for the
-# printed-output checks, and the DejaVu fonts the font tests choose.
+# printed-output checks, the DejaVu fonts the font tests choose; openbox, trayer (a
+# notification area), xdotool and the X utilities for the real-binary tests; the locale
+# sources for tests under a Russian locale; the validators of the installed desktop files.
 TEST=(
   xvfb xauth poppler-utils fonts-dejavu-core
+  openbox trayer xdotool x11-utils x11-apps
+  locales
+  desktop-file-utils appstream
 )
 
 # Benchmarks: the sqlite3 program they compare the table page against.

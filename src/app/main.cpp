@@ -1,4 +1,6 @@
 #include "app/program_windows.h"
+#include "app/start_options.h"
+#include "shell/tray_feature.h"
 #include <QApplication>
 #include <QIcon>
 
@@ -8,7 +10,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tagloom 3.0"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagloom.svg")));
+    const StartOptions options = StartOptions::fromArguments(QApplication::arguments());
     ProgramWindows windows;
+    if (options.hideToTray)
+        windows.main().tray().hideAtFirstActivation();
     windows.main().show();
     return app.exec();
 }

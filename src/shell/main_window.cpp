@@ -13,6 +13,7 @@
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/toolbar_panel.h"
+#include "shell/tray_feature.h"
 #include "shell/virtual_key.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -334,6 +335,7 @@ void TForm1::buildFeatures()
     m_findAndReplace = new FindAndReplace(this, *Memo1);
     m_addressBox = new AddressBox(this, *ComboBox1);
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
+    m_tray = new TrayFeature(this);
 }
 
 QToolButton *TForm1::button(Command command) const { return speedButton(commandRow(command).button); }

@@ -26,6 +26,7 @@ class QToolButton;
 class SettingsAndClock;
 class StatusBar;
 class ToolbarPanel;
+class TrayFeature;
 
 // The windows of the program besides the main window, created at start-up.
 struct WindowSet {
@@ -80,6 +81,7 @@ public:
     QPrinter *printer() const;
     int launchCount() const;
     QString rememberedSavePath() const;
+    TrayFeature &tray() const { return *m_tray; }
 
 public slots:
     void SpeedButton1Click();  // Open
@@ -155,6 +157,7 @@ private:
     Insertion *m_insertion = nullptr;
     FindAndReplace *m_findAndReplace = nullptr;
     AddressBox *m_addressBox = nullptr;
+    TrayFeature *m_tray = nullptr;
     CloseRequests *m_closeRequests = nullptr;
 
     QMap<int, QToolButton *> m_speedButtons;
