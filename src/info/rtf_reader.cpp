@@ -317,7 +317,11 @@ void Parser::controlSymbol(char symbol)
     switch (symbol) {
     case '\'': {
         const int high = atEnd() ? -1 : hexValue(peek());
-        const int low = (high < 0 || m_position + 1 >= m_input.size()) ? -1 : hexValue(m_input[m_position + 1]);
+        if (high >= 0 && m_position + 1 >= m_input.size()) {
+            ++m_position; // the file ends inside the escape
+            return;
+        }
+        const int low = high < 0 ? -1 : hexValue(m_input[m_position + 1]);
         if (low < 0)
             return;
         m_position += 2;
