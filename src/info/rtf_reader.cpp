@@ -106,15 +106,15 @@ QByteArray encodingName(int codePage)
     }
 }
 
-// Unpaired surrogates (from \u words) and the document's own frame marks
-// become replacement characters.
+// Unpaired surrogates (from \u words), the document's own frame marks and
+// object marks without an object become replacement characters.
 void sanitise(QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        else if (c.isSurrogate() || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+        else if (c.isSurrogate() || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1 || c == QChar::ObjectReplacementCharacter)
             text[i] = QChar::ReplacementCharacter;
     }
 }

@@ -56,6 +56,7 @@ void TestRtfReader::text_data()
     QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUtf8("\xF0\x9F\x98\x80");
     QTest::newRow("lone surrogate becomes a replacement character")
         << QByteArray("{\\rtf1 \\u-10179?x}") << QString(QChar::ReplacementCharacter) + "x";
+    QTest::newRow("object mark without an object") << QByteArray("{\\rtf1 \\u-4?x}") << QString(QChar::ReplacementCharacter) + "x";
     QTest::newRow("nested groups") << QByteArray("{\\rtf1 a{b{c{d}}e}f}") << "abcdef";
     QTest::newRow("skipped destinations")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
