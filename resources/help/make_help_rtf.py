@@ -47,7 +47,7 @@ def paragraph(line):
     if line.startswith('# '):
         return '\\pard\\qc\\sa240{\\b\\fs32\\cf1 ' + inline(line[2:]) + '}\\par'
     if line.startswith('- '):
-        return '\\pard\\qj\\li360\\fi-240\\sa60 \\bullet\\tab ' + inline(line[2:]) + '\\par'
+        return '\\pard\\qj\\li360\\fi-240\\sa60 \\bullet  ' + inline(line[2:]) + '\\par'
     return '\\pard\\qj\\fi360\\sa120 ' + inline(line) + '\\par'
 
 

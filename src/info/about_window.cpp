@@ -16,6 +16,7 @@ constexpr int kButtonGrowth = 15;
 constexpr int kValueX = 295;
 constexpr int kCaptionX = 185;
 constexpr int kLabelHeight = 22;
+constexpr int kCaptionWidth = kValueX - kCaptionX - 2; // captions end where the values begin
 
 // The regional settings that group the memory figure: the user's own unless tests fix them.
 QLocale numberLocale()
@@ -48,7 +49,7 @@ TForm4::TForm4(QWidget *parent) : QWidget(parent, Qt::Window)
 
     buildCaptionsAndValues();
 
-    BitBtn1 = new MouseReportingButton(QIcon(QStringLiteral(":/icons/bitbtn1.svg")), QStringLiteral("OK"), this);
+    BitBtn1 = new MouseReportingButton(QIcon(QStringLiteral(":/icons/ok_check.svg")), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(8, 257, 553, 28);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
@@ -81,14 +82,14 @@ QLabel *TForm4::addLabel(const char *name, const QString &text, int x, int y)
 
 void TForm4::buildCaptionsAndValues()
 {
-    addLabel("Label2", QStringLiteral("Автор"), kCaptionX, 34)->resize(100, kLabelHeight);
-    addLabel("Label3", QStringLiteral("Издатель"), kCaptionX, 62)->resize(100, kLabelHeight);
-    addLabel("Label4", QStringLiteral("Дата выхода"), kCaptionX, 89)->resize(100, kLabelHeight);
-    addLabel("Label12", QStringLiteral("E-mail"), kCaptionX, 117)->resize(100, kLabelHeight);
-    addLabel("Label13", QStringLiteral("Сайт"), kCaptionX, 144)->resize(100, kLabelHeight);
+    addLabel("Label2", QStringLiteral("Автор"), kCaptionX, 34)->resize(kCaptionWidth, kLabelHeight);
+    addLabel("Label3", QStringLiteral("Издатель"), kCaptionX, 62)->resize(kCaptionWidth, kLabelHeight);
+    addLabel("Label4", QStringLiteral("Дата выхода"), kCaptionX, 89)->resize(kCaptionWidth, kLabelHeight);
+    addLabel("Label12", QStringLiteral("E-mail"), kCaptionX, 117)->resize(kCaptionWidth, kLabelHeight);
+    addLabel("Label13", QStringLiteral("Сайт"), kCaptionX, 144)->resize(kCaptionWidth, kLabelHeight);
     QLabel *memoryCaption = addLabel("Label5", QStringLiteral("Физическая память"), kCaptionX, 171);
     memoryCaption->setWordWrap(true);
-    memoryCaption->resize(84, 2 * kLabelHeight);
+    memoryCaption->resize(kCaptionWidth, 2 * kLabelHeight);
     addLabel("Label6", QStringLiteral("Привет  "), 184, 211)->resize(110, kLabelHeight);
 
     Label10 = addLabel("Label10", QString::fromUtf8(BuildTexts::AuthorName), kValueX, 34);

@@ -11,6 +11,7 @@
 #include "platform/seams.h"
 #include "text/text_list_file.h"
 #include <QMenu>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,7 +72,13 @@ TForm5::~TForm5() = default;
 void TForm5::FormCreate()
 {
     JustifyRichEdit1->Justify();
-    RichTextLoad::loadFile(*JustifyRichEdit1->document(), HelpSource::chosenFile());
+    load(HelpSource::chosenFile());
+}
+
+void TForm5::load(const QString &path)
+{
+    RichTextLoad::loadFile(*JustifyRichEdit1->document(), path);
+    JustifyRichEdit1->moveCursor(QTextCursor::Start);
 }
 
 void TForm5::Timer1Timer()
@@ -83,7 +90,7 @@ void TForm5::N1Click()
 {
     if (!OpenDialog1->execute(this))
         return;
-    RichTextLoad::loadFile(*JustifyRichEdit1->document(), OpenDialog1->fileName());
+    load(OpenDialog1->fileName());
 }
 
 void TForm5::N2Click()

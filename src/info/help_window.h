@@ -34,5 +34,7 @@ public slots:
     void N2Click();
 
 private:
+    // Replaces the contents from the file, caret at the start.
+    void load(const QString &path);
     void showContextMenu(const QPoint &position);
 };

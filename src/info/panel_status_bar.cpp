@@ -2,7 +2,7 @@
 #include <QLabel>
 
 PanelStatusBar::PanelStatusBar(const QVector<int> &panelWidths, Qt::Alignment alignment, QWidget *parent)
-    : QStatusBar(parent)
+    : QStatusBar(parent), m_alignment(alignment)
 {
     setSizeGripEnabled(false);
     for (int width : panelWidths) {
@@ -28,8 +28,14 @@ QString PanelStatusBar::panelText(int index) const
 
 void PanelStatusBar::setPanelText(int index, const QString &text)
 {
-    if (QLabel *panel = m_panels.value(index))
-        panel->setText(text);
+    QLabel *panel = m_panels.value(index);
+    if (!panel)
+        return;
+    panel->setText(text);
+    // A text wider than its panel shows its beginning rather than its middle.
+    const int room = panel->contentsRect().width();
+    const bool fits = panel->fontMetrics().horizontalAdvance(text) <= room;
+    panel->setAlignment((fits ? m_alignment : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
 int PanelStatusBar::panelWidth(int index) const

@@ -17,5 +17,6 @@ public:
     int panelWidth(int index) const;
 
 private:
+    Qt::Alignment m_alignment;
     QVector<QLabel *> m_panels;
 };

@@ -135,6 +135,7 @@ void TestHelpWindow::withoutHelperTxtTheShippedHelpIsShown()
     QVERIFY(RtfReader::read(shipped.readAll(), expected));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(form.JustifyRichEdit1->toPlainText(), expected.toPlainText());
+    QCOMPARE(form.JustifyRichEdit1->textCursor().position(), 0);
     QVERIFY(!form.isVisible());
 }
 
