@@ -36,6 +36,9 @@ public:
     void replaceSelectionUtf8(QByteArrayView utf8);
     void loadDocument(const QString &path);        // throws Failure
     void writeDocument(const QString &path) const; // throws Failure
+    // Gives the document a new text as one undoable change (mark set): only the
+    // part that differs is replaced.
+    void replaceTextAsOneChange(QByteArrayView utf8);
     // Replaces the whole text as one command insertion (mark set, undo discarded).
     void replaceAllText(const QString &text);
     void replaceAllTextUtf8(QByteArrayView utf8);

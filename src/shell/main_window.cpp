@@ -23,7 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +53,15 @@ void setTextLook(QWidget *widget, const QFont &font, const QColor &colour)
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, colour);
     widget->setPalette(pal);
+}
+
+// Keys that edit the text of the focused line edit (the address box keeps them).
+bool isTextEditingKey(const QKeySequence &keys)
+{
+    static const QList<QKeySequence> editing = {
+        QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V),
+        QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Delete)};
+    return editing.contains(keys);
 }
 
 QFont sized(QFont font, int pointSize)
@@ -116,8 +125,10 @@ void TForm1::buildLayout()
     PageControl1->setExpanding(false);
     PageControl1->setDrawBase(true);
     layout->addWidget(PageControl1);
-    connect(PageControl1, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index == 1) runGuarded([this] { PageControl1Change(); });
+    // Every selection by the user, with the mouse or the keyboard; the
+    // program's own selections do not run the handler.
+    connect(PageControl1, &QTabBar::currentChanged, this, [this] {
+        if (!m_selectingTab) runGuarded([this] { PageControl1Change(); });
     });
 
     Memo1 = new Memo(central);
@@ -252,6 +263,18 @@ void TForm1::buildMenus()
         if (row.panelCaption)
             addPanelMenuItem(row);
     }
+    // The captions carry no access letters: F10 opens the first menu, and the
+    // arrow keys go on from there.
+    auto *menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    addAction(menuKey);
+    m_windowShortcuts.insert(menuKey->shortcut());
 }
 
 QMenu *TForm1::submenu(const QString &name)
@@ -334,6 +357,8 @@ void TForm1::buildFeatures()
     m_findAndReplace = new FindAndReplace(this, *Memo1);
     m_addressBox = new AddressBox(this, *ComboBox1);
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
+    // Typing goes into the document as soon as the window first shows.
+    Memo1->setFocus();
 }
 
 QToolButton *TForm1::button(Command command) const { return speedButton(commandRow(command).button); }
@@ -433,14 +458,17 @@ void TForm1::SpeedButton31Click()
         showWindow(m_windows.form6);
 }
 
+// A failed write ends the handler with the second tab still selected.
 void TForm1::PageControl1Change()
 {
-    const auto backToFirstTab = qScopeGuard([this] {
-        QTimer::singleShot(0, this, [this] { PageControl1->setCurrentIndex(0); });
-        PageControl1->setCurrentIndex(0);
-    });
+    if (PageControl1->currentIndex() != 1) {
+        Memo1->setVisible(true);
+        return;
+    }
     Memo1->writeDocument(QStringLiteral("Htmltest.html"));
     ShellOpen(this, QStringLiteral("Htmltest.html"), ShowMode::Minimised);
+    const QScopedValueRollback selecting(m_selectingTab, true);
+    PageControl1->setCurrentIndex(0);
 }
 
 // ---- The window's own features ----
@@ -489,12 +517,17 @@ void TForm1::SpeedButton8Click()
 // ---- Keyboard and mouse ----
 
 // The window's shortcuts win over the focused control (a line edit would take Del and Ctrl+C).
+// While a popup of the program is open (a drop-down list, a completer, a menu)
+// every key belongs to it: Esc closes the popup and never runs Exit.
 bool TForm1::claimsShortcut(QObject *watched, QEvent *event) const
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget || widget->window() != this || QApplication::activePopupWidget())
         return false;
-    return m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+    const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
+    if ((widget == ComboBox1 || ComboBox1->isAncestorOf(widget)) && isTextEditingKey(keys))
+        return false;
+    return m_windowShortcuts.contains(keys);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -162,5 +162,6 @@ private:
     QMap<QString, QMenu *> m_submenus;
     WindowSet m_windows;
     bool m_previewShown = false;
+    bool m_selectingTab = false; // the program sets the tab strip's tab
     QSet<QKeySequence> m_windowShortcuts;
 };

@@ -5,6 +5,9 @@
 #include "platform/system_facts.h"
 #include "platform/system_launcher.h"
 #include "support/scripted_seams.h"
+#include "platform/real_seams.h"
+#include <QLabel>
+#include <QMessageBox>
 #include <QtTest>
 
 class PlatformTest : public QObject {
@@ -52,6 +55,30 @@ private slots:
         QCOMPARE(seams.boxes.shown[0].text, QStringLiteral("Cannot open file \"x\". Gone."));
     }
 
+    // What the user typed and file names show as they are, never as markup.
+    void realBoxesShowTheirTextLiterally()
+    {
+        const QString text = QStringLiteral("Строка <B>zzz</B><img src=x> не найдена!");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            format = label ? label->textFormat() : box->textFormat();
+            shown = label ? label->text() : QString();
+            box->done(0);
+        });
+        RealMessageBoxes boxes;
+        BoxRequest request;
+        request.caption = QStringLiteral("Confirm");
+        request.text = text;
+        boxes.show(request);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, text);
+    }
+
     void realSeamsFillEveryGap()
     {
         const Seams previous = installSeams(Seams{});
@@ -83,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlatformTest)
+QTEST_MAIN(PlatformTest)
 #include "test_platform.moc"
