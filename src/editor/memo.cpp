@@ -190,6 +190,22 @@ QString Memo::selectedDocumentText() const
     return QString::fromUtf8(utf8View().sliced(start, end - start));
 }
 
+QRect Memo::selectionOnScreen() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    const int x1 = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, start));
+    const int y1 = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, start));
+    const int x2 = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, end));
+    const int y2 = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, end));
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    const int height = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    QRect area = y1 == y2 ? QRect(QPoint(std::min(x1, x2), y1), QPoint(std::max(x1, x2) + 1, y2 + height - 1))
+                          : QRect(QPoint(0, y1), QPoint(viewport()->width() - 1, y2 + height - 1));
+    area = area.intersected(viewport()->rect());
+    return QRect(viewport()->mapToGlobal(area.topLeft()), area.size());
+}
+
 void Memo::replaceSelection(const QString &text)
 {
     replaceSelectionUtf8(text.toUtf8());

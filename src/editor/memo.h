@@ -30,6 +30,8 @@ public:
     void setSelStart(qint64 start);   // collapses the selection at start
     void setSelLength(qint64 length); // extends from the selection start
     QString selectedDocumentText() const;
+    // Where the selection (or the caret) shows, in global coordinates.
+    QRect selectionOnScreen() const;
 
     // The three document operations.
     void replaceSelection(const QString &text);

@@ -3,6 +3,7 @@
 #include "editor/memo.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
+#include "platform/screen_fit.h"
 #include "shell/address_box.h"
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
@@ -12,6 +13,7 @@
 #include "shell/insertion.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
+#include "shell/tab_strip_fit.h"
 #include "shell/toolbar_panel.h"
 #include "shell/virtual_key.h"
 #include <QApplication>
@@ -64,6 +66,15 @@ bool isTextEditingKey(const QKeySequence &keys)
     return editing.contains(keys);
 }
 
+// Windows and dialogs of the program, not its popups and tooltips.
+bool opensOnScreen(const QWidget &widget)
+{
+    if (!widget.isWindow())
+        return false;
+    const Qt::WindowType type = widget.windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
+}
+
 QFont sized(QFont font, int pointSize)
 {
     font.setPointSize(pointSize);
@@ -91,6 +102,7 @@ TForm1::TForm1(QWidget *parent)
     buildContextMenus();
     new ControlDragger(this, {Panel1, Panel2, BitBtn1});
     layOutOverlays();
+    fitTabCaptionsLeftOf(*PageControl1, ColorBox1->x() - 2);
     buildToolbar();
     buildMenus();
     buildTimer();
@@ -538,6 +550,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
+        break;
+    case QEvent::Show:
+        if (auto *window = qobject_cast<QWidget *>(watched); window && opensOnScreen(*window))
+            ScreenFit::keepOnScreen(*window);
         break;
     case QEvent::KeyRelease:
         if (watched == BitBtn1)

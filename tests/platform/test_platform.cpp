@@ -6,6 +6,7 @@
 #include "platform/system_launcher.h"
 #include "support/scripted_seams.h"
 #include "platform/real_seams.h"
+#include "platform/screen_fit.h"
 #include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
@@ -77,6 +78,44 @@ private slots:
         boxes.show(request);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
+    }
+
+    void framesAreFittedIntoTheScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("fitted");
+        const QRect area(0, 0, 800, 600);
+        QTest::newRow("fits as it is") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+        QTest::newRow("main window at its stored place") << QRect(208, 98, 727, 618) << QRect(73, 0, 727, 600);
+        QTest::newRow("off to the left and top") << QRect(-50, -30, 200, 100) << QRect(0, 0, 200, 100);
+        QTest::newRow("wider than the screen") << QRect(100, 100, 1000, 100) << QRect(0, 100, 800, 100);
+    }
+    void framesAreFittedIntoTheScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, fitted);
+        QCOMPARE(ScreenFit::fitInto(frame, QRect(0, 0, 800, 600)), fitted);
+    }
+
+    void dialogsMoveOffWhatTheySelected_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("avoid");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("not covering: stays") << QRect(500, 400, 200, 100) << QRect(10, 10, 50, 14) << QRect(500, 400, 200, 100);
+        QTest::newRow("covering: below") << QRect(0, 0, 200, 100) << QRect(10, 10, 50, 14) << QRect(0, 32, 200, 100);
+        QTest::newRow("no room below: above") << QRect(0, 450, 200, 100) << QRect(10, 500, 50, 14) << QRect(0, 392, 200, 100);
+        QTest::newRow("tall selection: beside it")
+            << QRect(0, 100, 200, 100) << QRect(0, 50, 300, 500) << QRect(308, 100, 200, 100);
+    }
+    void dialogsMoveOffWhatTheySelected()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, avoid);
+        QFETCH(QRect, placed);
+        const QRect result = ScreenFit::besides(frame, avoid, QRect(0, 0, 800, 600));
+        QCOMPARE(result, placed);
+        QVERIFY(!result.intersects(avoid));
     }
 
     void realSeamsFillEveryGap()

@@ -7,6 +7,8 @@
 #include "support/main_window_fixture.h"
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
 #include <QClipboard>
 #include <QTabBar>
 #include <QComboBox>
@@ -460,6 +462,48 @@ private slots:
         QCOMPARE(form->PageControl1->currentIndex(), 0);
         QCOMPARE(seams->boxes.shown.size(), 1);
         QVERIFY(seams->launcher.launches.isEmpty());
+    }
+
+    // The offscreen screen is 800 x 600, smaller than the window's stored place allows.
+    void windowsOpenInsideTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        QVERIFY(area.width() < 212 + 719 || area.height() < 122 + 590);
+        QVERIFY(area.contains(form->frameGeometry()));
+        QCOMPARE(form->size(), QSize(719, 590));
+        for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
+            QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+    }
+
+    void findDialogMovesOffTheTextItSelected()
+    {
+        QString text;
+        for (int line = 0; line < 30; ++line)
+            text += QStringLiteral("line %1\r\n").arg(line);
+        form->Memo1->replaceAllText(text + QStringLiteral("target"));
+        form->button(Command::Find)->click();
+        auto *find = form->findChild<QDialog *>(QStringLiteral("FindDialog1"));
+        QVERIFY(find && find->isVisible());
+        find->findChild<QLineEdit *>(QStringLiteral("FindEdit"))->setText(QStringLiteral("line 3\r"));
+        const QRect memoOnScreen(form->Memo1->mapToGlobal(QPoint(0, 0)), form->Memo1->size());
+        find->move(memoOnScreen.topLeft());
+        QTest::mouseClick(find->findChild<QPushButton *>(QStringLiteral("FindNextButton")), Qt::LeftButton);
+        QCOMPARE(form->Memo1->selectedDocumentText(), QStringLiteral("line 3\r"));
+        const QRect selection = form->Memo1->selectionOnScreen();
+        QVERIFY(!selection.isEmpty());
+        QVERIFY(!find->frameGeometry().intersects(selection));
+        QVERIFY(form->screen()->availableGeometry().contains(find->frameGeometry()));
+    }
+
+    void bothTabCaptionsShowLeftOfTheColourBox()
+    {
+        QTabBar *tabs = form->PageControl1;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            QVERIFY(tab.width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+            QVERIFY(tabs->x() + tab.right() < form->ColorBox1->x());
+        }
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Показать в браузере"));
     }
 
     void startUpDocumentIsLoadedFromTheWorkingDirectory()
