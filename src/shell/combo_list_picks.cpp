@@ -70,7 +70,7 @@ bool ComboListPicks::boxKey(QEvent *event)
     if (event->type() != QEvent::KeyPress || m_box.view()->isVisible())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier)
+    if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
         return false;
     const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
     if (step == 0)

@@ -531,6 +531,12 @@ void TForm1::SpeedButton8Click()
 // The window's shortcuts win over the focused control (a line edit would take Del and Ctrl+C).
 // While a popup of the program is open (a drop-down list, a completer, a menu)
 // every key belongs to it: Esc closes the popup and never runs Exit.
+bool TForm1::leavesKeyToPopup(QEvent *event) const
+{
+    return QApplication::activePopupWidget()
+        && m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+}
+
 bool TForm1::claimsShortcut(QObject *watched, QEvent *event) const
 {
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -546,6 +552,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
+        if (leavesKeyToPopup(event)) {
+            event->accept(); // the key goes to the popup as a key press, not to the window's shortcut
+            return true;
+        }
         if (claimsShortcut(watched, event)) {
             event->ignore();
             return true;

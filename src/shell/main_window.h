@@ -147,6 +147,7 @@ private:
     void showWindow(QWidget *window);
     void showPreviewWindow();
     void PageControl1Change();
+    bool leavesKeyToPopup(QEvent *event) const;
     bool claimsShortcut(QObject *watched, QEvent *event) const;
 
     FileCommands *m_fileCommands = nullptr;

@@ -5,7 +5,10 @@
 #include "platform/system_facts.h"
 #include "platform/system_launcher.h"
 #include "support/scripted_seams.h"
+#include "platform/print_dialog.h"
 #include "platform/real_seams.h"
+#include <QGroupBox>
+#include <QPrinter>
 #include "platform/screen_fit.h"
 #include <QLabel>
 #include <QMessageBox>
@@ -116,6 +119,20 @@ private slots:
         const QRect result = ScreenFit::besides(frame, avoid, QRect(0, 0, 800, 600));
         QCOMPARE(result, placed);
         QVERIFY(!result.intersects(avoid));
+    }
+
+    void printDialogOffersNoPageRange()
+    {
+        QPrinter printer;
+        WholeDocumentPrintDialog dialog(&printer);
+        dialog.show();
+        auto *range = dialog.findChild<QGroupBox *>(QStringLiteral("gbPrintRange"));
+        QVERIFY(range);
+        QVERIFY(!range->isVisible());
+        for (QWidget *child : range->findChildren<QWidget *>())
+            QVERIFY(!child->isVisible());
+        dialog.reject();
+        QCOMPARE(printer.printRange(), QPrinter::AllPages);
     }
 
     void realSeamsFillEveryGap()

@@ -168,7 +168,7 @@ private slots:
         memo->replaceSelection(QStringLiteral(" "));
         click(Command::InsertTime);
         QCOMPARE(memo->documentText(), QStringLiteral("05.03.2004 09:07:03"));
-        verifyUndoDoesNothing();
+        verifyUndoRevertsTo(QStringLiteral("05.03.2004 "));
     }
 
     void findStepsThroughOccurrencesAndWraps()

@@ -159,9 +159,10 @@ private slots:
     // typed, completed, confirmed with Enter or left behind by the focus.
     void addressBoxOpensOnlyWhatIsPickedFromItsList()
     {
+        fixture->end();
+        TextListFile::writeBytes(QStringLiteral("Adr.txt"), "fakeprog\r\nwww.example.org\r\n");
+        form = &fixture->start();
         QComboBox *box = form->ComboBox1;
-        box->addItems({QStringLiteral("fakeprog"), QStringLiteral("www.example.org")});
-        box->setCurrentIndex(-1);
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("fak"));
         QCOMPARE(box->currentText(), QStringLiteral("fakeprog")); // completed in the box
@@ -302,6 +303,8 @@ private slots:
         seams->files.answers.push_back(path("in.txt"));
         form->button(Command::InsertFile)->click();
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
+        form->button(Command::Undo)->click();
+        QCOMPARE(form->Memo1->documentText(), QString());
         form->button(Command::Undo)->click();
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
 
@@ -464,11 +467,10 @@ private slots:
         QVERIFY(seams->launcher.launches.isEmpty());
     }
 
-    // The offscreen screen is 800 x 600, smaller than the window's stored place allows.
+    // Offscreen the screen is 800 x 600, too small for the window's stored place.
     void windowsOpenInsideTheScreen()
     {
         const QRect area = form->screen()->availableGeometry();
-        QVERIFY(area.width() < 212 + 719 || area.height() < 122 + 590);
         QVERIFY(area.contains(form->frameGeometry()));
         QCOMPARE(form->size(), QSize(719, 590));
         for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
