@@ -4,6 +4,9 @@
 
 WheelNeedsFocus::WheelNeedsFocus(QWidget &control) : QObject(&control), m_control(control)
 {
+    // A control that takes the focus on the wheel would have it before the wheel reaches it.
+    if (m_control.focusPolicy() == Qt::WheelFocus)
+        m_control.setFocusPolicy(Qt::StrongFocus);
     m_control.installEventFilter(this);
 }
 

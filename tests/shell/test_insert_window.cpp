@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QSpontaneKeyEvent>
 #include <QtTest>
 
 class InsertWindowTest : public QObject {
@@ -58,6 +59,7 @@ class InsertWindowTest : public QObject {
         const QPointF at(target->width() / 2.0, target->height() / 2.0);
         QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event); // as from the window system: it may move the focus
         QApplication::sendEvent(target, &event);
     }
 
@@ -282,6 +284,8 @@ private slots:
     void wheelOverTheColourBoxNeedsItsFocus()
     {
         QComboBox *box = window->ColorBox1;
+        // A wheel-focus control would take the focus from the editor at the first notch.
+        QVERIFY((box->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
         memo->setFocus();
         wheel(box, 1);
         wheel(box, 2);
