@@ -12,9 +12,10 @@ BUILD=(
   pxlib-dev mdbtools-dev libglib2.0-dev libsqlite3-dev
 )
 
-# Running: the SVG image and icon plugins that draw the program's icons.
+# Running: the SVG image and icon plugins that draw the program's icons; the translations
+# of Qt's own dialogs.
 RUN=(
-  libqt6svg6
+  libqt6svg6 qt6-translations-l10n
 )
 
 # Tests: xvfb-run (with xauth, which it needs) for the real-window run, pdftotext for the

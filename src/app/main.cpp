@@ -1,6 +1,7 @@
 #include "app/program_windows.h"
 #include "app/start_options.h"
 #include "shell/tray_feature.h"
+#include "app/qt_translations.h"
 #include <QApplication>
 #include <QIcon>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagloom.svg")));
     const StartOptions options = StartOptions::fromArguments(QApplication::arguments());
+    installQtTranslations();
     ProgramWindows windows;
     if (options.hideToTray)
         windows.main().tray().hideAtFirstActivation();

@@ -38,7 +38,9 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
     setWrapMode(QsciScintilla::WrapNone);
-    SendScintilla(SCI_SETPASTECONVERTENDINGS, 0UL);
+    // Text from other programs comes with their line ends (LF on Linux): the
+    // document's line break is CR LF. Insert file alone keeps lone CR and LF.
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1UL);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
@@ -188,6 +190,22 @@ QString Memo::selectedDocumentText() const
     return QString::fromUtf8(utf8View().sliced(start, end - start));
 }
 
+QRect Memo::selectionOnScreen() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    const int x1 = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, start));
+    const int y1 = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, start));
+    const int x2 = static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, end));
+    const int y2 = static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, end));
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    const int height = static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    QRect area = y1 == y2 ? QRect(QPoint(std::min(x1, x2), y1), QPoint(std::max(x1, x2) + 1, y2 + height - 1))
+                          : QRect(QPoint(0, y1), QPoint(viewport()->width() - 1, y2 + height - 1));
+    area = area.intersected(viewport()->rect());
+    return QRect(viewport()->mapToGlobal(area.topLeft()), area.size());
+}
+
 void Memo::replaceSelection(const QString &text)
 {
     replaceSelectionUtf8(text.toUtf8());
@@ -200,13 +218,44 @@ void Memo::replaceSelectionUtf8(QByteArrayView utf8)
     const long length = SendScintilla(SCI_GETLENGTH);
     if (length - (end - start) + utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    m_recording = false;
+    // The insertion is a change of its own, undone in one step like a paste.
+    m_undo.clear();
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + utf8.size()));
-    m_recording = true;
-    m_undo.clear();
+    m_undo.close();
     setModifiedMark(true);
+}
+
+namespace {
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Where a cut at byte i would split a character or a CR LF, a shorter cut.
+qint64 prefixAtBoundary(QByteArrayView text, qint64 i)
+{
+    while (i > 0 && i < text.size() && (continuesCharacter(text[i]) || (text[i] == '\n' && text[i - 1] == '\r')))
+        --i;
+    return i;
+}
+} // namespace
+
+void Memo::replaceTextAsOneChange(QByteArrayView utf8)
+{
+    const QByteArrayView old = utf8View();
+    const qint64 common = std::min(old.size(), utf8.size());
+    qint64 prefix = 0;
+    while (prefix < common && old[prefix] == utf8[prefix])
+        ++prefix;
+    prefix = std::min(prefixAtBoundary(old, prefix), prefixAtBoundary(utf8, prefix));
+    qint64 suffix = 0;
+    while (suffix < common - prefix && old[old.size() - 1 - suffix] == utf8[utf8.size() - 1 - suffix])
+        ++suffix;
+    // The kept tail must start on a character of both texts.
+    while (suffix > 0 && (prefixAtBoundary(old, old.size() - suffix) != old.size() - suffix
+                          || prefixAtBoundary(utf8, utf8.size() - suffix) != utf8.size() - suffix))
+        --suffix;
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(prefix), static_cast<long>(old.size() - suffix));
+    replaceSelectionUtf8(utf8.sliced(prefix, utf8.size() - prefix - suffix));
 }
 
 void Memo::setWholeTextUtf8(QByteArrayView utf8)
@@ -343,13 +392,22 @@ void Memo::cutSelection()
     m_undo.close();
 }
 
+namespace {
+QString withCrLfLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+} // namespace
+
 void Memo::pasteClipboard()
 {
     const QString clip = QApplication::clipboard()->text();
     if (clip.isEmpty())
         return;
     m_undo.close();
-    const QByteArray utf8 = clip.toUtf8();
+    const QByteArray utf8 = withCrLfLineEnds(clip).toUtf8();
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     if (SendScintilla(SCI_GETLENGTH) - (end - start) + utf8.size() > Capacity)
@@ -431,7 +489,9 @@ bool Memo::event(QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            // The editing component's own focusNextPrevChild keeps the focus
+            // to type tabs; the window's focus chain is QWidget's.
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }

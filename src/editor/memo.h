@@ -30,12 +30,17 @@ public:
     void setSelStart(qint64 start);   // collapses the selection at start
     void setSelLength(qint64 length); // extends from the selection start
     QString selectedDocumentText() const;
+    // Where the selection (or the caret) shows, in global coordinates.
+    QRect selectionOnScreen() const;
 
     // The three document operations.
     void replaceSelection(const QString &text);
     void replaceSelectionUtf8(QByteArrayView utf8);
     void loadDocument(const QString &path);        // throws Failure
     void writeDocument(const QString &path) const; // throws Failure
+    // Gives the document a new text as one undoable change (mark set): only the
+    // part that differs is replaced.
+    void replaceTextAsOneChange(QByteArrayView utf8);
     // Replaces the whole text as one command insertion (mark set, undo discarded).
     void replaceAllText(const QString &text);
     void replaceAllTextUtf8(QByteArrayView utf8);

@@ -31,7 +31,7 @@ void replaceAll(Memo &memo, const QString &search, const QString &replacement)
     QByteArray text(current.data(), current.size());
     const auto result = TextSearch::replaceAllUtf8(text, search.toUtf8(), replacement.toUtf8(), Memo::Capacity);
     if (result.replacements > 0) {
-        memo.replaceAllTextUtf8(text);
+        memo.replaceTextAsOneChange(text);
         memo.setSelStart(TextSearch::utf16Length(QByteArrayView(text).first(result.caret)));
     }
     memo.setHideSelection(false);

@@ -1,5 +1,6 @@
 #include "platform/launch_plan.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -26,6 +27,19 @@ bool isBareProgramName(const QString &target)
     return true;
 }
 
+// An executable file that is a program: a binary or a script with its interpreter
+// line, not a document that merely carries the executable bit.
+bool isProgramFile(const QFileInfo &file)
+{
+    if (!file.isFile() || !file.isExecutable())
+        return false;
+    QFile program(file.absoluteFilePath());
+    if (!program.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = program.read(4);
+    return start == "\x7f" "ELF" || start.startsWith("#!");
+}
+
 } // namespace
 
 LaunchPlan planLaunch(const QString &target, const QString &workingDirectory, const QStringList &searchPath)
@@ -44,6 +58,11 @@ LaunchPlan planLaunch(const QString &target, const QString &workingDirectory, co
     }
 
     const QFileInfo local(QDir(workingDirectory), target);
+    if (QDir::isAbsolutePath(target) && isProgramFile(local)) {
+        plan.kind = LaunchPlan::StartProgram;
+        plan.program = QDir::cleanPath(local.absoluteFilePath());
+        return plan;
+    }
     if (local.exists()) {
         plan.kind = LaunchPlan::OpenUrl;
         plan.url = QUrl::fromLocalFile(QDir::cleanPath(local.absoluteFilePath()));

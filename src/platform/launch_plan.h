@@ -11,7 +11,8 @@ struct LaunchPlan {
     QString program; // StartProgram: the full path of the program, started without arguments
 };
 
-// In order: an address with a web, mail or file scheme; an existing file or
+// In order: an address with a web, mail or file scheme; a program given by its
+// full path (an executable binary or script); an existing file or
 // folder (a relative name against workingDirectory); a bare "www." address as
 // http; a program of that exact name on searchPath (the system PATH when empty).
 // Anything else, the empty text included, is Nothing. The text is never trimmed,

@@ -1,5 +1,6 @@
 #include "platform/real_seams.h"
 #include "platform/font_colour_dialog.h"
+#include "platform/print_dialog.h"
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -45,11 +46,7 @@ std::optional<FontChoice> RealDialogRunner::askFont(QWidget *parent, const FontC
 
 bool RealDialogRunner::askPrint(QWidget *parent, QPrinter &printer)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    WholeDocumentPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

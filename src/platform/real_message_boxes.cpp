@@ -7,6 +7,8 @@ int RealMessageBoxes::show(const BoxRequest &request)
 {
     QMessageBox box(request.owner ? request.owner : QApplication::activeWindow());
     box.setWindowTitle(request.caption);
+    // Texts hold what the user typed and file names: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     if (request.style == BoxRequest::Plain) {
         box.setIcon(QMessageBox::NoIcon);

@@ -1,5 +1,7 @@
 #include "shell/address_box.h"
 #include "platform/launcher.h"
+#include "shell/combo_list_picks.h"
+#include "shell/wheel_needs_focus.h"
 #include "web/site_table.h"
 #include <QComboBox>
 
@@ -12,8 +14,10 @@ AddressBox::AddressBox(QWidget *owner, QComboBox &box) : QObject(owner), m_owner
     // Equal entries are allowed, and Enter in the box must not pick an entry.
     m_box.setDuplicatesEnabled(true);
     m_box.setInsertPolicy(QComboBox::NoInsert);
-    // activated: a click on a list entry or a step with the arrow keys, never a change by the program.
-    connect(&m_box, &QComboBox::activated, this, &AddressBox::entryChosen);
+    // Only an entry picked from the list opens; typing, completion, Enter and
+    // the focus leaving the box never do.
+    connect(new ComboListPicks(m_box), &ComboListPicks::picked, this, &AddressBox::entryChosen);
+    new WheelNeedsFocus(m_box);
 }
 
 void AddressBox::loadHistory()

@@ -3,6 +3,7 @@
 #include "editor/search_dialogs.h"
 #include "editor/search_requests.h"
 #include "platform/message_boxes.h"
+#include "platform/screen_fit.h"
 
 FindAndReplace::FindAndReplace(QWidget *owner, Memo &memo) : QObject(owner), m_owner(owner), m_memo(memo) {}
 
@@ -13,6 +14,7 @@ void FindAndReplace::showFind()
         FindDialog *dialog = m_findDialog;
         connect(dialog, &FindDialog::findRequested, this, [this, dialog](const QString &text) {
             runGuarded([this, dialog, text] { SearchRequests::find(m_memo, text, dialog); });
+            ScreenFit::moveAside(*dialog, m_memo.selectionOnScreen());
         });
     }
     m_findDialog->present();
@@ -25,6 +27,7 @@ void FindAndReplace::showReplace()
         connect(m_replaceDialog, &ReplaceDialog::replaceRequested, this,
                 [this](const QString &text, const QString &replacement) {
                     runGuarded([this, text, replacement] { SearchRequests::replaceAll(m_memo, text, replacement); });
+                    ScreenFit::moveAside(*m_replaceDialog, m_memo.selectionOnScreen());
                 });
     }
     m_replaceDialog->present();

@@ -7,6 +7,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_boxes.h"
 #include "platform/seams.h"
+#include "shell/wheel_needs_focus.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -54,8 +55,10 @@ void Insertion::fillColourBox()
     }
     m_colourBox.setCurrentIndex(0);
     // Emitted for every choice the user makes: a click in the list (also on
-    // the entry already selected), each arrow-key step, the mouse wheel.
+    // the entry already selected), each arrow-key step, the mouse wheel while
+    // the box has the focus.
     connect(&m_colourBox, &QComboBox::activated, this, &Insertion::colourChosen);
+    new WheelNeedsFocus(m_colourBox);
 }
 
 void Insertion::insertChosenColour()

@@ -3,6 +3,7 @@
 #include "editor/memo.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
+#include "platform/screen_fit.h"
 #include "shell/address_box.h"
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
@@ -12,6 +13,7 @@
 #include "shell/insertion.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
+#include "shell/tab_strip_fit.h"
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "shell/virtual_key.h"
@@ -24,7 +26,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -56,6 +58,24 @@ void setTextLook(QWidget *widget, const QFont &font, const QColor &colour)
     widget->setPalette(pal);
 }
 
+// Keys that edit the text of the focused line edit (the address box keeps them).
+bool isTextEditingKey(const QKeySequence &keys)
+{
+    static const QList<QKeySequence> editing = {
+        QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V),
+        QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Delete)};
+    return editing.contains(keys);
+}
+
+// Windows and dialogs of the program, not its popups and tooltips.
+bool opensOnScreen(const QWidget &widget)
+{
+    if (!widget.isWindow())
+        return false;
+    const Qt::WindowType type = widget.windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
+}
+
 QFont sized(QFont font, int pointSize)
 {
     font.setPointSize(pointSize);
@@ -83,6 +103,7 @@ TForm1::TForm1(QWidget *parent)
     buildContextMenus();
     new ControlDragger(this, {Panel1, Panel2, BitBtn1});
     layOutOverlays();
+    fitTabCaptionsLeftOf(*PageControl1, ColorBox1->x() - 2);
     buildToolbar();
     buildMenus();
     buildTimer();
@@ -117,8 +138,10 @@ void TForm1::buildLayout()
     PageControl1->setExpanding(false);
     PageControl1->setDrawBase(true);
     layout->addWidget(PageControl1);
-    connect(PageControl1, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index == 1) runGuarded([this] { PageControl1Change(); });
+    // Every selection by the user, with the mouse or the keyboard; the
+    // program's own selections do not run the handler.
+    connect(PageControl1, &QTabBar::currentChanged, this, [this] {
+        if (!m_selectingTab) runGuarded([this] { PageControl1Change(); });
     });
 
     Memo1 = new Memo(central);
@@ -253,6 +276,18 @@ void TForm1::buildMenus()
         if (row.panelCaption)
             addPanelMenuItem(row);
     }
+    // The captions carry no access letters: F10 opens the first menu, and the
+    // arrow keys go on from there.
+    auto *menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    addAction(menuKey);
+    m_windowShortcuts.insert(menuKey->shortcut());
 }
 
 QMenu *TForm1::submenu(const QString &name)
@@ -336,6 +371,8 @@ void TForm1::buildFeatures()
     m_addressBox = new AddressBox(this, *ComboBox1);
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
     m_tray = new TrayFeature(this);
+    // Typing goes into the document as soon as the window first shows.
+    Memo1->setFocus();
 }
 
 QToolButton *TForm1::button(Command command) const { return speedButton(commandRow(command).button); }
@@ -435,14 +472,17 @@ void TForm1::SpeedButton31Click()
         showWindow(m_windows.form6);
 }
 
+// A failed write ends the handler with the second tab still selected.
 void TForm1::PageControl1Change()
 {
-    const auto backToFirstTab = qScopeGuard([this] {
-        QTimer::singleShot(0, this, [this] { PageControl1->setCurrentIndex(0); });
-        PageControl1->setCurrentIndex(0);
-    });
+    if (PageControl1->currentIndex() != 1) {
+        Memo1->setVisible(true);
+        return;
+    }
     Memo1->writeDocument(QStringLiteral("Htmltest.html"));
     ShellOpen(this, QStringLiteral("Htmltest.html"), ShowMode::Minimised);
+    const QScopedValueRollback selecting(m_selectingTab, true);
+    PageControl1->setCurrentIndex(0);
 }
 
 // ---- The window's own features ----
@@ -491,22 +531,41 @@ void TForm1::SpeedButton8Click()
 // ---- Keyboard and mouse ----
 
 // The window's shortcuts win over the focused control (a line edit would take Del and Ctrl+C).
+// While a popup of the program is open (a drop-down list, a completer, a menu)
+// every key belongs to it: Esc closes the popup and never runs Exit.
+bool TForm1::leavesKeyToPopup(QEvent *event) const
+{
+    return QApplication::activePopupWidget()
+        && m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+}
+
 bool TForm1::claimsShortcut(QObject *watched, QEvent *event) const
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget || widget->window() != this || QApplication::activePopupWidget())
         return false;
-    return m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+    const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
+    if ((widget == ComboBox1 || ComboBox1->isAncestorOf(widget)) && isTextEditingKey(keys))
+        return false;
+    return m_windowShortcuts.contains(keys);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
+        if (leavesKeyToPopup(event)) {
+            event->accept(); // the key goes to the popup as a key press, not to the window's shortcut
+            return true;
+        }
         if (claimsShortcut(watched, event)) {
             event->ignore();
             return true;
         }
+        break;
+    case QEvent::Show:
+        if (auto *window = qobject_cast<QWidget *>(watched); window && opensOnScreen(*window))
+            ScreenFit::keepOnScreen(*window);
         break;
     case QEvent::KeyRelease:
         if (watched == BitBtn1)

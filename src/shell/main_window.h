@@ -149,6 +149,7 @@ private:
     void showWindow(QWidget *window);
     void showPreviewWindow();
     void PageControl1Change();
+    bool leavesKeyToPopup(QEvent *event) const;
     bool claimsShortcut(QObject *watched, QEvent *event) const;
 
     FileCommands *m_fileCommands = nullptr;
@@ -165,5 +166,6 @@ private:
     QMap<QString, QMenu *> m_submenus;
     WindowSet m_windows;
     bool m_previewShown = false;
+    bool m_selectingTab = false; // the program sets the tab strip's tab
     QSet<QKeySequence> m_windowShortcuts;
 };

@@ -4,6 +4,8 @@
 #include "text/text_list_file.h"
 #include <QApplication>
 #include <QToolButton>
+#include "app/qt_translations.h"
+#include <QTranslator>
 #include <QtTest>
 
 // The program's window set as start-up builds it, and how the program ends.
@@ -137,6 +139,21 @@ private slots:
         QCOMPARE(TextListFile::readBytes(path("exit.html")), QByteArray("a"));
     }
 
+
+    // Qt's own dialogs, standard buttons and line-edit menus follow the user's language.
+    void qtsOwnTextsFollowTheUsersLanguage()
+    {
+        QVERIFY(installQtTranslations(QLocale(QLocale::Russian, QLocale::Russia)));
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
+        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QVERIFY(cancel != QStringLiteral("Cancel"));
+        QVERIFY(copy != QStringLiteral("&Copy"));
+        QVERIFY(cancel.front().unicode() >= 0x400 && cancel.front().unicode() <= 0x4FF);
+    }
 };
 
 QTEST_MAIN(ProgramWindowsTest)

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(memo->characterCount(), 7);
     }
 
-    void replaceSelectionInsertsWithoutUndo()
+    void replaceSelectionIsUndoneAndRedoneInOneStep()
     {
         memo->replaceSelection(QStringLiteral("hello world"));
         memo->setSelStart(6);
@@ -114,8 +114,36 @@ private slots:
         QCOMPARE(memo->selStart(), 13);
         QCOMPARE(memo->selLength(), 0);
         QVERIFY(memo->modifiedMark());
-        QVERIFY(!memo->canUndoLast());
         QVERIFY(other->hasFocus());
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), QStringLiteral("hello world"));
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), QStringLiteral("hello <B></B>"));
+    }
+
+    void newTextAsOneChangeKeepsCharactersWhole_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("inside a Cyrillic letter") << "привет мир" << "привет мар";
+        QTest::newRow("between CR and LF") << "a\r\nb" << "a\r\r\nb";
+        QTest::newRow("everything") << "abc" << "";
+        QTest::newRow("from nothing") << "" << "Жx";
+        QTest::newRow("same tail") << "xyz Ё" << "Ё";
+    }
+    void newTextAsOneChangeKeepsCharactersWhole()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        memo->replaceAllText(before);
+        memo->setModifiedMark(false);
+        memo->replaceTextAsOneChange(after.toUtf8());
+        QCOMPARE(memo->documentText(), after);
+        QVERIFY(memo->modifiedMark());
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), before);
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), after);
     }
 
     void modifiedMarkFollowsItsTable()
@@ -204,9 +232,8 @@ private slots:
         QCOMPARE(memo->documentText(), QStringLiteral("one word"));
 
         memo->replaceSelection(QStringLiteral("<P></P>"));
-        const QString after = memo->documentText();
         memo->undoLast();
-        QCOMPARE(memo->documentText(), after);
+        QCOMPARE(memo->documentText(), QStringLiteral("one word"));
         memo->newDocument();
         memo->undoLast();
         QCOMPARE(memo->documentText(), QString());
@@ -222,12 +249,14 @@ private slots:
         QVERIFY(!memo->modifiedMark());
     }
 
-    void pasteKeepsLineEndsAndEnterTypesCrLf()
+    void pastedLineEndsBecomeCrLfAndEnterTypesCrLf()
     {
-        QApplication::clipboard()->setText(QStringLiteral("x\ny"));
-        memo->pasteClipboard();
+        QApplication::clipboard()->setText(QStringLiteral("x\ny\rz\r\nw"));
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(memo, Qt::Key_Return);
-        QCOMPARE(memo->documentText(), QStringLiteral("x\ny\r\n"));
+        QCOMPARE(memo->documentText(), QStringLiteral("x\r\ny\r\nz\r\nw\r\n"));
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo->documentText(), QStringLiteral("x\r\ny\r\nz\r\nw"));
     }
 
     void typedCharacterTheEncodingCannotHoldBecomesQuestionMark()

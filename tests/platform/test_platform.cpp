@@ -5,6 +5,13 @@
 #include "platform/system_facts.h"
 #include "platform/system_launcher.h"
 #include "support/scripted_seams.h"
+#include "platform/print_dialog.h"
+#include "platform/real_seams.h"
+#include <QGroupBox>
+#include <QPrinter>
+#include "platform/screen_fit.h"
+#include <QLabel>
+#include <QMessageBox>
 #include <QtTest>
 
 class PlatformTest : public QObject {
@@ -52,6 +59,82 @@ private slots:
         QCOMPARE(seams.boxes.shown[0].text, QStringLiteral("Cannot open file \"x\". Gone."));
     }
 
+    // What the user typed and file names show as they are, never as markup.
+    void realBoxesShowTheirTextLiterally()
+    {
+        const QString text = QStringLiteral("Строка <B>zzz</B><img src=x> не найдена!");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            format = label ? label->textFormat() : box->textFormat();
+            shown = label ? label->text() : QString();
+            box->done(0);
+        });
+        RealMessageBoxes boxes;
+        BoxRequest request;
+        request.caption = QStringLiteral("Confirm");
+        request.text = text;
+        boxes.show(request);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, text);
+    }
+
+    void framesAreFittedIntoTheScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("fitted");
+        const QRect area(0, 0, 800, 600);
+        QTest::newRow("fits as it is") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+        QTest::newRow("main window at its stored place") << QRect(208, 98, 727, 618) << QRect(73, 0, 727, 600);
+        QTest::newRow("off to the left and top") << QRect(-50, -30, 200, 100) << QRect(0, 0, 200, 100);
+        QTest::newRow("wider than the screen") << QRect(100, 100, 1000, 100) << QRect(0, 100, 800, 100);
+    }
+    void framesAreFittedIntoTheScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, fitted);
+        QCOMPARE(ScreenFit::fitInto(frame, QRect(0, 0, 800, 600)), fitted);
+    }
+
+    void dialogsMoveOffWhatTheySelected_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("avoid");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("not covering: stays") << QRect(500, 400, 200, 100) << QRect(10, 10, 50, 14) << QRect(500, 400, 200, 100);
+        QTest::newRow("covering: below") << QRect(0, 0, 200, 100) << QRect(10, 10, 50, 14) << QRect(0, 32, 200, 100);
+        QTest::newRow("no room below: above") << QRect(0, 450, 200, 100) << QRect(10, 500, 50, 14) << QRect(0, 392, 200, 100);
+        QTest::newRow("tall selection: beside it")
+            << QRect(0, 100, 200, 100) << QRect(0, 50, 300, 500) << QRect(308, 100, 200, 100);
+    }
+    void dialogsMoveOffWhatTheySelected()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, avoid);
+        QFETCH(QRect, placed);
+        const QRect result = ScreenFit::besides(frame, avoid, QRect(0, 0, 800, 600));
+        QCOMPARE(result, placed);
+        QVERIFY(!result.intersects(avoid));
+    }
+
+    void printDialogOffersNoPageRange()
+    {
+        QPrinter printer;
+        WholeDocumentPrintDialog dialog(&printer);
+        dialog.show();
+        auto *range = dialog.findChild<QGroupBox *>(QStringLiteral("gbPrintRange"));
+        QVERIFY(range);
+        QVERIFY(!range->isVisible());
+        for (QWidget *child : range->findChildren<QWidget *>())
+            QVERIFY(!child->isVisible());
+        dialog.reject();
+        QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    }
+
     void realSeamsFillEveryGap()
     {
         const Seams previous = installSeams(Seams{});
@@ -83,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlatformTest)
+QTEST_MAIN(PlatformTest)
 #include "test_platform.moc"

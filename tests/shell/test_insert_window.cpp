@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QSpontaneKeyEvent>
 #include <QtTest>
 
 class InsertWindowTest : public QObject {
@@ -43,12 +44,23 @@ class InsertWindowTest : public QObject {
         const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     }
-    // Undo right after a command insertion leaves the text as it is.
-    void verifyUndoDoesNothing()
+    // Undo right after a command insertion restores the text as it was
+    // before it; Undo again puts the insertion back.
+    void verifyUndoRevertsTo(const QString &before)
     {
-        const QString before = memo->documentText();
+        const QString after = memo->documentText();
         click(Command::Undo);
         QCOMPARE(memo->documentText(), before);
+        click(Command::Undo);
+        QCOMPARE(memo->documentText(), after);
+    }
+    void wheel(QWidget *target, int notches)
+    {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event); // as from the window system: it may move the focus
+        QApplication::sendEvent(target, &event);
     }
 
 private slots:
@@ -107,7 +119,7 @@ private slots:
         QCOMPARE(memo->selStart(), qint64(2 + text.size()));
         QCOMPARE(memo->selLength(), qint64(0));
         QVERIFY(memo->modifiedMark());
-        verifyUndoDoesNothing();
+        verifyUndoRevertsTo(QStringLiteral("a word here"));
     }
 
     void colourBoxInsertsOnEveryChoiceAndKeepsTheFocus()
@@ -124,7 +136,7 @@ private slots:
         press(box, Qt::Key_Down);
         QCOMPARE(memo->documentText(), QStringLiteral("\"#800000\"\"#008000\""));
         QCOMPARE(QApplication::focusWidget(), box);
-        verifyUndoDoesNothing();
+        verifyUndoRevertsTo(QStringLiteral("\"#800000\""));
 
         setDocument(QString());
         chooseColour(1);
@@ -158,7 +170,7 @@ private slots:
         memo->replaceSelection(QStringLiteral(" "));
         click(Command::InsertTime);
         QCOMPARE(memo->documentText(), QStringLiteral("05.03.2004 09:07:03"));
-        verifyUndoDoesNothing();
+        verifyUndoRevertsTo(QStringLiteral("05.03.2004 "));
     }
 
     void findStepsThroughOccurrencesAndWraps()
@@ -252,7 +264,36 @@ private slots:
         QVERIFY(memo->modifiedMark());
         QVERIFY(!memo->hideSelection());
         QVERIFY(seams->boxes.shown.isEmpty());
-        verifyUndoDoesNothing();
+        verifyUndoRevertsTo(text);
+    }
+
+    // Enter in the replace dialog runs "Заменить все"; with "Чем" still empty
+    // it deletes every occurrence, and one Undo brings them all back.
+    void enterInTheReplaceDialogIsUndoneInOneStep()
+    {
+        setDocument(QStringLiteral("a b a b a"));
+        click(Command::Replace);
+        QDialog *replace = dialog("ReplaceDialog1");
+        QLineEdit *what = field(replace, "FindEdit");
+        QTest::keyClick(what, Qt::Key_A);
+        QTest::keyClick(what, Qt::Key_Return);
+        QCOMPARE(memo->documentText(), QStringLiteral(" b  b "));
+        verifyUndoRevertsTo(QStringLiteral("a b a b a"));
+    }
+
+    void wheelOverTheColourBoxNeedsItsFocus()
+    {
+        QComboBox *box = window->ColorBox1;
+        // A wheel-focus control would take the focus from the editor at the first notch.
+        QVERIFY((box->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+        memo->setFocus();
+        wheel(box, 1);
+        wheel(box, 2);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(memo->documentText(), QString());
+        box->setFocus();
+        wheel(box, 1);
+        QCOMPARE(box->currentIndex(), 1);
     }
 
     void replaceWithoutOccurrenceChangesNothing()

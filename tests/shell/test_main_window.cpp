@@ -1,10 +1,16 @@
 #include "editor/memo.h"
+#include "platform/date_time_texts.h"
 #include "text/text_list_file.h"
 #include "shell/status_bar.h"
 #include "shell/main_window.h"
 #include "shell/toolbar_panel.h"
 #include "support/main_window_fixture.h"
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QClipboard>
+#include <QTabBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +33,16 @@ class MainWindowTest : public QObject {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
         QTest::keyClick(target, Qt::Key(key), mods);
     }
+    void chooseTab(int index, bool keyboard)
+    {
+        QTabBar *tabs = form->PageControl1;
+        if (keyboard) {
+            tabs->setFocus();
+            QTest::keyClick(form->windowHandle(), index > tabs->currentIndex() ? Qt::Key_Right : Qt::Key_Left);
+        } else {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        }
+    }
     void typeIntoEditor(const char *text)
     {
         form->Memo1->setFocus();
@@ -42,19 +58,144 @@ private slots:
     }
     void cleanup() { fixture.reset(); }
 
-    void editingShortcutsActOnTheEditorFromTheAddressBox()
+    // The address box keeps the editing keys; every other shortcut of the window still wins.
+    void editingKeysInTheAddressBoxActOnTheBox()
     {
         form->Memo1->replaceSelection(QStringLiteral("hello world"));
         form->Memo1->setSelStart(0);
         form->Memo1->setSelLength(6);
-        form->ComboBox1->setEditText(QStringLiteral("address"));
-        form->ComboBox1->setFocus();
-        form->ComboBox1->lineEdit()->setCursorPosition(0);
-        press(Qt::Key_Delete);
-        QCOMPARE(form->Memo1->documentText(), QStringLiteral("world"));
-        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("address"));
-        press(Qt::Key_Z, Qt::ControlModifier);
+        QComboBox *box = form->ComboBox1;
+        box->setEditText(QStringLiteral("address"));
+        box->setFocus();
+        box->lineEdit()->setCursorPosition(0);
+        QWindow *keys = form->windowHandle();
+        QTest::keyClick(keys, Qt::Key_Delete);
+        QCOMPARE(box->currentText(), QStringLiteral("ddress"));
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box->currentText(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ddress"));
+        QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->currentText(), QStringLiteral("ddressddress"));
+        QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->currentText(), QStringLiteral("ddress"));
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ddress"));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("hello world"));
+        QCOMPARE(form->Memo1->selLength(), qint64(6));
+
+        QTest::keyClick(keys, Qt::Key_D, Qt::ControlModifier); // insert the date: a window shortcut
+        QCOMPARE(form->Memo1->documentText(), DateTimeTexts::shortDate(QDate(2004, 3, 5)) + QStringLiteral("world"));
+        QVERIFY(box->hasFocus());
+    }
+
+    void editorHasTheFocusWhenTheWindowFirstShows()
+    {
+        TForm1 &window = fixture->startHidden();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTRY_COMPARE(QApplication::focusWidget(), window.Memo1);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Q);
+        QCOMPARE(window.Memo1->documentText(), QStringLiteral("q"));
+    }
+
+    void tabMovesTheFocusThroughTheWindow()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("text"));
+        QWindow *keys = form->windowHandle();
+        QTest::keyClick(keys, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next && next != form->Memo1 && next->window() == form);
+        QTest::keyClick(keys, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form->Memo1);
+        QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != form->Memo1);
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("text"));
+    }
+
+    void f10OpensTheMenuBar()
+    {
+        QTest::keyClick(form->windowHandle(), Qt::Key_F10);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("N1"));
+        QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+        QVERIFY(form->isVisible());
+    }
+
+    // Keys typed while a drop-down list is open go to the list alone.
+    void escInAnOpenListOnlyClosesTheList_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("colour box") << "ColorBox1" << false;
+        QTest::newRow("address box") << "ComboBox1" << false;
+        QTest::newRow("address box, modified document") << "ComboBox1" << true;
+    }
+    void escInAnOpenListOnlyClosesTheList()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, modified);
+        form->ComboBox1->addItems({QStringLiteral("fakeprog"), QStringLiteral("www.example.org")});
+        form->Memo1->setModifiedMark(modified);
+        auto *combo = form->findChild<QComboBox *>(box);
+        combo->setFocus();
+        combo->showPopup();
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!combo->view()->isVisible());
+        QVERIFY(form->isVisible());
+        QVERIFY(seams->boxes.shown.isEmpty());
+        QVERIFY(seams->launcher.launches.isEmpty());
+        // With the list closed, Esc is Exit again.
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(form->isVisible(), false);
+    }
+
+    // Only an entry picked from the open list is opened: never text that was
+    // typed, completed, confirmed with Enter or left behind by the focus.
+    void addressBoxOpensOnlyWhatIsPickedFromItsList()
+    {
+        fixture->end();
+        TextListFile::writeBytes(QStringLiteral("Adr.txt"), "fakeprog\r\nwww.example.org\r\n");
+        form = &fixture->start();
+        QComboBox *box = form->ComboBox1;
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("fak"));
+        QCOMPARE(box->currentText(), QStringLiteral("fakeprog")); // completed in the box
+        QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton);
+        QVERIFY(form->Memo1->hasFocus());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        form->Memo1->setFocus();
+        QVERIFY(seams->launcher.launches.isEmpty());
+
+        // A search opens the text once, also when the focus then leaves the box.
+        box->setFocus();
+        box->setEditText(QStringLiteral("www.example.org"));
+        form->speedButton(9)->click();
+        QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton);
+        QCOMPARE(seams->launcher.launches.size(), 1);
+
+        // A click on an entry of the open list, and Enter on one, open it.
+        box->setFocus();
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, first);
+        QVERIFY(!view->isVisible());
+        QCOMPARE(seams->launcher.launches.size(), 2);
+        QCOMPARE(seams->launcher.launches[1].target, QStringLiteral("fakeprog"));
+        box->showPopup();
+        view->setCurrentIndex(view->model()->index(2, 0));
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
+        QCOMPARE(seams->launcher.launches.size(), 3);
+        QCOMPARE(seams->launcher.launches[2].target, box->itemText(2));
+        QCOMPARE(seams->launcher.launches[2].show, ShowMode::Normal);
     }
 
     void deleteInTheEditorNeverTakesTheNextCharacter()
@@ -162,6 +303,8 @@ private slots:
         seams->files.answers.push_back(path("in.txt"));
         form->button(Command::InsertFile)->click();
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
+        form->button(Command::Undo)->click();
+        QCOMPARE(form->Memo1->documentText(), QString());
         form->button(Command::Undo)->click();
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("a\nb"));
 
@@ -291,15 +434,78 @@ private slots:
         form->setWindowSet({});
     }
 
+    void previewTabWritesThePageAndFallsBack_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("keyboard") << true;
+    }
     void previewTabWritesThePageAndFallsBack()
     {
+        QFETCH(bool, keyboard);
         form->Memo1->replaceSelection(QStringLiteral("<HTML>\r\n"));
-        emit form->PageControl1->tabBarClicked(1);
+        chooseTab(1, keyboard);
         QCOMPARE(TextListFile::readBytes(QStringLiteral("Htmltest.html")), QByteArray("<HTML>\r\n"));
         QCOMPARE(seams->launcher.launches.size(), 1);
         QCOMPARE(seams->launcher.launches[0].target, QStringLiteral("Htmltest.html"));
         QCOMPARE(seams->launcher.launches[0].show, ShowMode::Minimised);
         QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QVERIFY(seams->boxes.shown.isEmpty());
+    }
+
+    void failedPreviewWriteStaysOnTheSecondTab()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("Htmltest.html")));
+        chooseTab(1, true);
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        QCOMPARE(seams->boxes.shown[0].style, BoxRequest::DefaultError);
+        QVERIFY(seams->launcher.launches.isEmpty());
+        QCOMPARE(form->PageControl1->currentIndex(), 1);
+        chooseTab(0, true);
+        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        QVERIFY(seams->launcher.launches.isEmpty());
+    }
+
+    // Offscreen the screen is 800 x 600, too small for the window's stored place.
+    void windowsOpenInsideTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        QVERIFY(area.contains(form->frameGeometry()));
+        QCOMPARE(form->size(), QSize(719, 590));
+        for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
+            QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+    }
+
+    void findDialogMovesOffTheTextItSelected()
+    {
+        QString text;
+        for (int line = 0; line < 30; ++line)
+            text += QStringLiteral("line %1\r\n").arg(line);
+        form->Memo1->replaceAllText(text + QStringLiteral("target"));
+        form->button(Command::Find)->click();
+        auto *find = form->findChild<QDialog *>(QStringLiteral("FindDialog1"));
+        QVERIFY(find && find->isVisible());
+        find->findChild<QLineEdit *>(QStringLiteral("FindEdit"))->setText(QStringLiteral("line 3\r"));
+        const QRect memoOnScreen(form->Memo1->mapToGlobal(QPoint(0, 0)), form->Memo1->size());
+        find->move(memoOnScreen.topLeft());
+        QTest::mouseClick(find->findChild<QPushButton *>(QStringLiteral("FindNextButton")), Qt::LeftButton);
+        QCOMPARE(form->Memo1->selectedDocumentText(), QStringLiteral("line 3\r"));
+        const QRect selection = form->Memo1->selectionOnScreen();
+        QVERIFY(!selection.isEmpty());
+        QVERIFY(!find->frameGeometry().intersects(selection));
+        QVERIFY(form->screen()->availableGeometry().contains(find->frameGeometry()));
+    }
+
+    void bothTabCaptionsShowLeftOfTheColourBox()
+    {
+        QTabBar *tabs = form->PageControl1;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            QVERIFY(tab.width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+            QVERIFY(tabs->x() + tab.right() < form->ColorBox1->x());
+        }
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Показать в браузере"));
     }
 
     void startUpDocumentIsLoadedFromTheWorkingDirectory()

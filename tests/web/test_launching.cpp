@@ -2,6 +2,7 @@
 #include "platform/launch_plan.h"
 #include "web/site_table.h"
 #include "build_texts.h"
+#include "support/scripted_seams.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ private slots:
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.close();
         writeExecutable(m_bin + "/marker", "#!/bin/sh\ntouch started\n");
+        writeExecutable(m_work + "/marked.html", "<HTML></HTML>\n");
     }
 
     void targetsAreClassified_data()
@@ -67,6 +69,10 @@ private slots:
         QTest::newRow("backquotes") << "`touch X`" << nothing << "";
         QTest::newRow("path to a program opens as a file") << "../bin/marker" << url << "file://" + m_bin + "/marker";
         QTest::newRow("a missing path is no program name") << "nobin/marker" << nothing << "";
+        QTest::newRow("full path to a program") << m_bin + "/marker" << program << m_bin + "/marker";
+        QTest::newRow("full path to an executable page opens it")
+            << m_work + "/marked.html" << url << "file://" + m_work + "/marked.html";
+        QTest::newRow("bare domain") << "yandex.ru" << nothing << "";
     }
     void targetsAreClassified()
     {
@@ -88,15 +94,29 @@ private slots:
         QVERIFY(QDir::setCurrent(m_work));
         qputenv("PATH", (m_bin + ":" + QString::fromLocal8Bit(oldPath)).toLocal8Bit());
 
+        ScriptedSeams seams;
         SystemLauncher launcher;
-        for (const char *target : {"marker; touch X", "$(touch X)", "`touch X`", "marker && touch X",
-                                   "marker | touch X", "marker\ntouch X", "x > X"})
-            launcher.open(nullptr, QString::fromUtf8(target), ShowMode::Normal);
+        const QStringList targets = {"marker; touch X", "$(touch X)", "`touch X`", "marker && touch X",
+                                     "marker | touch X", "marker\ntouch X", "x > X"};
+        for (const QString &target : targets)
+            launcher.open(nullptr, target, ShowMode::Normal);
         QVERIFY(!QFile::exists("started"));
+        // Each one is named in an error box instead.
+        QCOMPARE(seams.boxes.shown.size(), targets.size());
+        for (qsizetype i = 0; i < targets.size(); ++i) {
+            QCOMPARE(seams.boxes.shown[i].kind, BoxKind::Error);
+            QCOMPARE(seams.boxes.shown[i].text, SystemLauncher::unknownTargetText(targets[i]));
+            QVERIFY(seams.boxes.shown[i].text.contains(u'"' + targets[i] + u'"'));
+        }
 
         // A real program start, so anything started before it has had its chance.
         launcher.open(nullptr, QStringLiteral("marker"), ShowMode::Normal);
         QTRY_VERIFY(QFile::exists("started"));
+        QFile::remove("started");
+        launcher.open(nullptr, m_bin + "/marker", ShowMode::Normal);
+        QTRY_VERIFY(QFile::exists("started"));
+        launcher.open(nullptr, QString(), ShowMode::Normal);
+        QCOMPARE(seams.boxes.shown.size(), targets.size());
         QVERIFY(!QFile::exists("X"));
 
         qputenv("PATH", oldPath);
