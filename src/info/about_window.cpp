@@ -148,10 +148,10 @@ void TForm4::BitBtn1MouseUp()
 
 void TForm4::Label14Click()
 {
-    ShellOpen(this, QStringLiteral("mailto:") + QString::fromUtf8(BuildTexts::AuthorEmail), 3);
+    ShellOpen(this, QStringLiteral("mailto:") + QString::fromUtf8(BuildTexts::AuthorEmail), ShowMode::Maximised);
 }
 
 void TForm4::Label15Click()
 {
-    ShellOpen(this, QString::fromUtf8(BuildTexts::AuthorWeb), 3);
+    ShellOpen(this, QString::fromUtf8(BuildTexts::AuthorWeb), ShowMode::Maximised);
 }

@@ -164,9 +164,9 @@ void TestAboutWindow::linksOpenTheAuthorsAddressesMaximised()
     QCOMPARE(scripted.launcher.launches.size(), 2);
     QCOMPARE(scripted.launcher.launches[0].owner, &form);
     QCOMPARE(scripted.launcher.launches[0].target, QStringLiteral("mailto:") + QString::fromUtf8(BuildTexts::AuthorEmail));
-    QCOMPARE(scripted.launcher.launches[0].show, 3);
+    QCOMPARE(scripted.launcher.launches[0].show, ShowMode::Maximised);
     QCOMPARE(scripted.launcher.launches[1].target, QString::fromUtf8(BuildTexts::AuthorWeb));
-    QCOMPARE(scripted.launcher.launches[1].show, 3);
+    QCOMPARE(scripted.launcher.launches[1].show, ShowMode::Maximised);
 }
 
 QTEST_MAIN(TestAboutWindow)
