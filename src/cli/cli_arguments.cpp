@@ -54,6 +54,10 @@ CliRequest parseCliArguments(const QStringList &arguments)
     const QString &command = arguments.first();
     if (isHelp(command))
         return request;
+    if (command == u"--version") {
+        request.command = CliRequest::Version;
+        return request;
+    }
     QHash<QString, Setter> options;
     if (command == u"skeleton") {
         request.command = CliRequest::Skeleton;
@@ -133,6 +137,7 @@ QString cliHelpText()
         "Common options:\n"
         "  -o, --output FILE      the page file to write; '-' writes to standard output\n"
         "  -h, --help             show this help\n"
+        "  --version              show the version\n"
         "  --NAME=TEXT            the same as --NAME TEXT\n"
         "\n"
         "skeleton: a blank page\n"
@@ -164,4 +169,9 @@ QString cliHelpText()
         "\n"
         "On an error the program writes its message to standard error, writes no page\n"
         "and ends with exit status 1.\n");
+}
+
+QString cliVersionText()
+{
+    return QStringLiteral("tagloom-gen 3.0\n");
 }

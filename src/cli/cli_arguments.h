@@ -6,7 +6,7 @@
 
 // What one run of the command-line generator is asked to do.
 struct CliRequest {
-    enum Command { Help, Skeleton, Table } command = Help;
+    enum Command { Help, Version, Skeleton, Table } command = Help;
     SkeletonFields skeleton;
     TablePageFields table;
     QString tableFile;
@@ -19,3 +19,4 @@ struct CliRequest {
 CliRequest parseCliArguments(const QStringList &arguments);
 
 QString cliHelpText();
+QString cliVersionText();

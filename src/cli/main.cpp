@@ -66,8 +66,8 @@ void writeTable(const CliRequest &request)
 int run(int argc, char **argv)
 {
     const CliRequest request = parseCliArguments(utf8Arguments(argc, argv));
-    if (request.command == CliRequest::Help) {
-        writeStandardOutput(cliHelpText().toUtf8());
+    if (request.command == CliRequest::Help || request.command == CliRequest::Version) {
+        writeStandardOutput((request.command == CliRequest::Help ? cliHelpText() : cliVersionText()).toUtf8());
         return 0;
     }
     if (request.command == CliRequest::Table) {

@@ -14,8 +14,12 @@ QStringList FileDialog::nameFiltersFrom(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList result;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        result << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt reads blank-separated patterns; a caption that already shows them is kept as it is.
+        const QString patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ').simplified();
+        const QString shown = u'(' + patterns + u')';
+        result << (parts[i].endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
+    }
     return result;
 }
 

@@ -12,8 +12,15 @@
 FileCommands::FileCommands(QWidget *owner, Memo &memo, StatusBar &editorBar, FileDialog &openDialog,
                            FileDialog &saveDialog)
     : QObject(owner), m_owner(owner), m_memo(memo), m_editorBar(editorBar), m_openDialog(openDialog),
-      m_saveDialog(saveDialog), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+      m_saveDialog(saveDialog)
 {
+}
+
+QPrinter &FileCommands::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 FileCommands::~FileCommands() = default;
@@ -63,10 +70,10 @@ void FileCommands::saveAs()
 
 void FileCommands::print()
 {
-    if (!seams().dialogs->askPrint(m_owner, *m_printer))
+    if (!seams().dialogs->askPrint(m_owner, printer()))
         return;
     try {
-        printDocumentLines(*m_printer, m_memo.documentLines(), m_memo.editorFont(), m_memo.fontColour());
+        printDocumentLines(printer(), m_memo.documentLines(), m_memo.editorFont(), m_memo.fontColour());
     } catch (...) {
         // A print that fails ends quietly.
     }
@@ -74,7 +81,7 @@ void FileCommands::print()
 
 void FileCommands::pageSetup()
 {
-    seams().dialogs->askPageSetup(m_owner, *m_printer);
+    seams().dialogs->askPageSetup(m_owner, printer());
 }
 
 void FileCommands::insertFile()

@@ -26,7 +26,8 @@ public:
     void pageSetup();
 
     QString rememberedSavePath() const { return m_savePath; }
-    QPrinter *printer() const { return m_printer.get(); }
+    // Made on first use: a printer loads the print system's plugins.
+    QPrinter &printer();
 
 private:
     void refreshEditorPanels();
@@ -36,6 +37,6 @@ private:
     StatusBar &m_editorBar;
     FileDialog &m_openDialog;
     FileDialog &m_saveDialog;
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_printer; // shared by Print and Page setup
     QString m_savePath;
 };

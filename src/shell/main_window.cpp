@@ -383,7 +383,7 @@ QAction *TForm1::menuItem(Command command) const
     return item ? menuItem(QString::fromLatin1(item)) : nullptr;
 }
 
-QPrinter *TForm1::printer() const { return m_fileCommands->printer(); }
+QPrinter &TForm1::printer() { return m_fileCommands->printer(); }
 int TForm1::launchCount() const { return m_settingsAndClock->launchCount(); }
 QString TForm1::rememberedSavePath() const { return m_fileCommands->rememberedSavePath(); }
 void TForm1::writeSettings() { m_settingsAndClock->writeSettings(); }

@@ -78,7 +78,7 @@ public:
     QAction *menuItem(const QString &name) const { return m_menuItems.value(name); }
     QAction *menuItem(Command command) const;
 
-    QPrinter *printer() const;
+    QPrinter &printer();
     int launchCount() const;
     QString rememberedSavePath() const;
     TrayFeature &tray() const { return *m_tray; }

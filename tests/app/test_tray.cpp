@@ -144,6 +144,9 @@ private slots:
         QTest::newRow("a file name") << QStringList{"tagloom", "page.html"} << true;
         QTest::newRow("an empty one") << QStringList{"tagloom", ""} << true;
         QTest::newRow("several") << QStringList{"tagloom", "-x", "y"} << true;
+        QTest::newRow("--help with more") << QStringList{"tagloom", "--help", "x"} << true;
+        QTest::newRow("--help alone prints") << QStringList{"tagloom", "--help"} << false;
+        QTest::newRow("--version alone prints") << QStringList{"tagloom", "--version"} << false;
     }
     void startArgumentsAskForTheTray()
     {

@@ -1,6 +1,7 @@
 #include "platform/date_time_texts.h"
 #include "platform/message_boxes.h"
 #include "platform/failure.h"
+#include "platform/file_dialog.h"
 #include "platform/seams.h"
 #include "platform/system_facts.h"
 #include "platform/system_launcher.h"
@@ -133,6 +134,22 @@ private slots:
             QVERIFY(!child->isVisible());
         dialog.reject();
         QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    }
+
+    void fileFiltersReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("pattern apart") << "*.HTML|*.html|*.TXT|*.txt" << QStringList{"*.HTML (*.html)", "*.TXT (*.txt)"};
+        QTest::newRow("caption shows it") << "RTF files (*.rtf)|*.rtf" << QStringList{"RTF files (*.rtf)"};
+        QTest::newRow("several patterns") << "Таблицы|*.db; *.dbf" << QStringList{"Таблицы (*.db *.dbf)"};
+        QTest::newRow("odd piece left out") << "A|*.a|B" << QStringList{"A (*.a)"};
+    }
+    void fileFiltersReadAsQtReadsThem()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        QCOMPARE(FileDialog::nameFiltersFrom(filter), shown);
     }
 
     void realSeamsFillEveryGap()
