@@ -49,8 +49,6 @@ struct ParadoxHeader {
     QList<ParadoxField> fields;
 
     qint64 blockStart(quint16 block) const { return headerSize + (qint64(block) - 1) * blockSize; }
-    // Records a block can hold.
-    int blockCapacity() const { return int((blockSize - 6) / recordSize); }
 };
 
 // Reads and checks the header of the table at path, open in file; throws
