@@ -29,19 +29,20 @@ bool ParadoxMemoFile::open()
     m_tried = true;
     const QString exact = paradoxMemoPath(m_tablePath);
     m_file.setFileName(exact);
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         // The other case of the extension, as files copied between systems have.
         const QString other = exact.left(exact.size() - 2) + (exact.endsWith(QStringLiteral("MB")) ? "mb" : "MB");
         m_file.setFileName(other);
-        if (!m_file.open(QIODevice::ReadOnly)) return false;
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     }
+    m_fileSize = m_file.size();
     m_open = true;
     return true;
 }
 
 bool ParadoxMemoFile::readAt(qint64 at, qint64 size)
 {
-    if (at < 0 || size < 0 || at > m_file.size() || size > m_file.size() - at) return false;
+    if (at < 0 || size < 0 || at > m_fileSize || size > m_fileSize - at) return false;
     m_buffer.resize(size);
     return m_file.seek(at) && m_file.read(m_buffer.data(), size) == size;
 }

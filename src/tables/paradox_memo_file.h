@@ -26,6 +26,7 @@ private:
 
     QString m_tablePath;
     QFile m_file;
+    qint64 m_fileSize = 0;
     bool m_tried = false;
     bool m_open = false;
     QByteArray m_buffer;

@@ -29,9 +29,12 @@ class ParadoxRows : public TableRows {
 public:
     explicit ParadoxRows(const QString &path) : m_path(path), m_file(path), m_memos(path)
     {
-        if (!m_file.open(QIODevice::ReadOnly))
+        // Whole blocks are read at a time: a buffer of our own would only copy
+        // more bytes than a block on every seek.
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, m_file.errorString()));
         m_header = readParadoxHeader(path, m_file);
+        m_fileSize = m_file.size();
         m_codePage = std::make_unique<CodePage>(m_header.codePage);
         m_values = std::make_unique<ParadoxValues>(*m_codePage, m_memos);
         for (const ParadoxField &field : std::as_const(m_header.fields))
@@ -96,7 +99,7 @@ private:
     {
         block.start = m_header.blockStart(number);
         block.bytes.resize(m_header.blockSize);
-        const qint64 size = qMin(m_header.blockSize, m_file.size() - block.start);
+        const qint64 size = qMin(m_header.blockSize, m_fileSize - block.start);
         if (size < 6 || !m_file.seek(block.start) || m_file.read(block.bytes.data(), size) != size)
             throw Failure(paradoxDamage(m_path, QStringLiteral("the file is cut short")));
         const qint16 lastRecord = qFromLittleEndian<qint16>(block.bytes.constData() + 4);
@@ -109,6 +112,7 @@ private:
 
     QString m_path;
     QFile m_file;
+    qint64 m_fileSize = 0; // asking the file each time costs a system call
     ParadoxMemoFile m_memos;
     ParadoxHeader m_header;
     std::unique_ptr<CodePage> m_codePage;
