@@ -160,10 +160,13 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
 } // namespace ParadoxWrite
 
 // Writes the table at path (and its .MB file beside it, named with the
-// extension's case, when a memo is too long for its record).
+// extension's case, when a memo is too long for its record). Files before
+// version 5 keep their field descriptors at 0x58 and no code page; before
+// version 0x0C the table name before the field names takes 79 bytes.
 inline void writeParadoxTable(const QString &path, int codePage, const QList<ParadoxColumn> &columns,
                               const QList<ParadoxRow> &rows,
-                              ParadoxWrite::MemoBlocks memoBlocks = ParadoxWrite::MemoBlocks::SubAllocated)
+                              ParadoxWrite::MemoBlocks memoBlocks = ParadoxWrite::MemoBlocks::SubAllocated,
+                              int version = 0x0C)
 {
     using namespace ParadoxWrite;
     constexpr int headerSize = 2048;
@@ -185,14 +188,14 @@ inline void writeParadoxTable(const QString &path, int codePage, const QList<Par
     qToLittleEndian<quint16>(blocks ? 1 : 0, head + 0x0E);
     qToLittleEndian<quint16>(quint16(blocks), head + 0x10);
     qToLittleEndian<quint16>(quint16(columns.size()), head + 0x21);
-    head[0x39] = 0x0C;
-    qToLittleEndian<quint16>(quint16(codePage), head + 0x6A);
-    int at = 0x78;
+    head[0x39] = char(version);
+    if (version >= 5) qToLittleEndian<quint16>(quint16(codePage), head + 0x6A);
+    int at = version >= 5 ? 0x78 : 0x58;
     for (const ParadoxColumn &column : columns) {
         head[at++] = char(column.type);
         head[at++] = char(column.length);
     }
-    at += 4 + 4 * int(columns.size()) + 261;
+    at += 4 + 4 * int(columns.size()) + (version >= 0x0C ? 261 : 79);
     for (const ParadoxColumn &column : columns) {
         std::memcpy(head + at, column.name.constData(), size_t(column.name.size()));
         at += int(column.name.size()) + 1;

@@ -160,6 +160,26 @@ private slots:
         QCOMPARE(openedTableTexts(file, QStringLiteral("key")), expected);
     }
 
+    // Older files keep their field list elsewhere in the header.
+    void fileVersions_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("3.0") << 3;
+        QTest::newRow("3.5") << 4;
+        QTest::newRow("4.x") << 9;
+        QTest::newRow("5.x") << 0x0B;
+        QTest::newRow("7.x") << 0x0C;
+    }
+
+    void fileVersions()
+    {
+        QFETCH(int, version);
+        const QString file = m_dir.filePath(QStringLiteral("version.db"));
+        writeParadoxTable(file, 1251, {{"\xc8\xec\xff", Alpha, 12}, {"Count", Short, 2}},
+                          {{QByteArray("\xcc\xee\xf1\xea\xe2\xe0"), 12}}, MemoBlocks::SubAllocated, version);
+        QCOMPARE(openedTableTexts(file), (QStringList{"Имя|Count", "Москва|12"}));
+    }
+
     void truncatedFilesFail()
     {
         const QString good = m_dir.filePath(QStringLiteral("good.db"));
