@@ -32,6 +32,6 @@ private:
     QByteArray m_buffer;
 };
 
-// The .MB file's name for a table's path: the table's extension with its last
-// letters "DB" turned into "MB", in the same case.
+// The .MB file's name for a table's path: its extension replaced by "MB", or
+// by "mb" when the extension starts with a small letter.
 QString paradoxMemoPath(const QString &tablePath);
