@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 #include <vector>
@@ -24,9 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern "C" {
-#include <paradox.h>
-}
+#include "../tests/support/paradox_table_writer.h"
 
 namespace {
 int recordCount = 1000000; // or the first argument
@@ -122,27 +121,14 @@ void writeSqlite(const QString &path)
     sqlite3_close(db);
 }
 
-// pxlib writes the header of an empty table; the data blocks are appended here,
-// as pxlib's own writer takes minutes for a million records.
+// The test writer makes the header of an empty table; the data blocks are
+// appended here, without holding a million records' values at once.
 void writeParadox(const QString &path)
 {
-    pxdoc_t *doc = PX_new();
-    const struct {
-        const char *name;
-        char type;
-        int length;
-    } columns[] = {{"Id", pxfLong, 4}, {"Name", pxfAlpha, 20}, {"Amount", pxfNumber, 8}, {"Day", pxfDate, 4},
-                   {"Flag", pxfLogical, 1}};
-    auto *fields = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * 5, "bench"));
-    for (int i = 0; i < 5; ++i) {
-        fields[i].px_fname = PX_strdup(doc, columns[i].name);
-        fields[i].px_ftype = columns[i].type;
-        fields[i].px_flen = columns[i].length;
-        fields[i].px_fdc = 0;
-    }
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "w+b");
-    PX_create_fp(doc, fields, 5, file, pxfFileTypNonIndexDB);
-    PX_set_value(doc, "codepage", 1251);
+    using namespace ParadoxWrite;
+    writeParadoxTable(path, 1251,
+                      {{"Id", Long, 4}, {"Name", Alpha, 20}, {"Amount", Number, 8}, {"Day", Date, 4}, {"Flag", Logical, 1}},
+                      {});
 
     const int recordSize = 37;
     const int blockSize = 2048;
@@ -159,23 +145,19 @@ void writeParadox(const QString &path)
         for (int i = 0; i < count; ++i) {
             const Row row = rowAt(first + i);
             char *record = at + 6 + i * recordSize;
-            QByteArray name = row.name;
-            PX_put_data_long(doc, record, 4, row.id);
-            PX_put_data_alpha(doc, record + 4, 20, name.data());
-            PX_put_data_double(doc, record + 24, 8, row.amount);
-            PX_put_data_long(doc, record + 32, 4, int(row.day.toJulianDay() - 1721425));
-            PX_put_data_byte(doc, record + 36, 1, row.flag ? 1 : 0);
+            putLong(record, row.id);
+            std::memcpy(record + 4, row.name.constData(), size_t(qMin<qsizetype>(row.name.size(), 20)));
+            putDouble(record + 24, row.amount);
+            putLong(record + 32, qint32(row.day.toJulianDay() - 1721425));
+            record[36] = char(row.flag ? 0x81 : 0x80);
         }
     }
-    PX_close(doc);
-    PX_delete(doc);
-    std::fclose(file);
 
     QFile table(path);
     table.open(QIODevice::ReadWrite);
     QByteArray header = table.read(2048);
     qToLittleEndian<quint32>(recordCount, header.data() + 6);
-    for (int at : {0x0A, 0x0C, 0x10, 0x3A}) qToLittleEndian<quint16>(blocks, header.data() + at);
+    for (int at : {0x0A, 0x0C, 0x10}) qToLittleEndian<quint16>(blocks, header.data() + at);
     qToLittleEndian<quint16>(1, header.data() + 0x0E);
     table.seek(0);
     table.write(header);

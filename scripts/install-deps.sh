@@ -9,7 +9,7 @@ BUILD=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqscintilla2-qt6-dev
-  pxlib-dev mdbtools-dev libglib2.0-dev libsqlite3-dev
+  mdbtools-dev libglib2.0-dev libsqlite3-dev
 )
 
 # Running: the SVG image and icon plugins that draw the program's icons; the translations
