@@ -1,6 +1,7 @@
 #include "tables/access_reader_process.h"
 #include "tables/access_reader_protocol.h"
 #include "platform/failure.h"
+#include "tables/table_source.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@ namespace {
 namespace Protocol = AccessReaderProtocol;
 
 constexpr qint64 readChunk = 1 << 16;
+constexpr int millisecondsBetweenStopChecks = 100;
 constexpr qint64 longestText = qint64(1) << 20; // far above the reader's own 64 KiB values
 
 QString readerProgram()
@@ -148,10 +150,19 @@ void AccessReaderProcess::fill()
     m_at = 0;
     for (;;) {
         pollfd watched[2] = {{m_output, POLLIN, 0}, {m_warnings, POLLIN, 0}};
-        if (poll(watched, m_warnings >= 0 ? 2 : 1, -1) < 0) {
+        const int ready = poll(watched, m_warnings >= 0 ? 2 : 1, m_stopCheck ? millisecondsBetweenStopChecks : -1);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             m_buffer.clear();
             failFromEnd();
+        }
+        if (ready == 0) {
+            if (m_stopCheck && m_stopCheck()) {
+                m_buffer.clear();
+                stop();
+                throw TableReadCancelled{};
+            }
+            continue;
         }
         if (m_warnings >= 0 && watched[1].revents) drainWarnings();
         if (watched[0].revents) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <sys/types.h>
 
 // One run of tagloom-mdb-reader, found beside the running executable (or at
@@ -11,6 +12,9 @@
 class AccessReaderProcess {
 public:
     explicit AccessReaderProcess(const QStringList &arguments);
+    // Asked every tenth of a second while the child is silent; true kills it
+    // and throws TableReadCancelled.
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
     ~AccessReaderProcess();
     AccessReaderProcess(const AccessReaderProcess &) = delete;
     AccessReaderProcess &operator=(const AccessReaderProcess &) = delete;
@@ -29,6 +33,7 @@ private:
     [[noreturn]] void failFromEnd();
     void stop();
 
+    std::function<bool()> m_stopCheck;
     pid_t m_pid = -1;
     int m_output = -1;
     int m_warnings = -1;

@@ -30,6 +30,8 @@ public:
         guarded([&] { m_process = std::make_unique<AccessReaderProcess>(arguments); });
     }
 
+    void setStopCheck(std::function<bool()> check) { m_process->setStopCheck(std::move(check)); }
+
     // The next tag; an Error message from the reader is thrown as a Failure.
     char tag()
     {
@@ -112,6 +114,7 @@ public:
             m_fields.append({QString::fromUtf8(m_answer.text()), kindOf(type)});
             m_types.push_back(type);
         }
+        m_answer.setStopCheck([this] { return m_stopCheck && m_stopCheck(); });
         m_buffers.resize(size_t(columns));
         m_texts.resize(size_t(columns));
         if (m_answer.tag() != Protocol::Count) m_answer.fail(QStringLiteral("Its reader sent a damaged answer"));
