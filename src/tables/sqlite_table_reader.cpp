@@ -1,8 +1,10 @@
 #include "tables/table_readers.h"
 #include "platform/failure.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QStringDecoder>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <sqlite3.h>
 
@@ -15,13 +17,25 @@ QString quotedIdentifier(const QString &name)
     return u'"' + quoted + u'"';
 }
 
+// The most memory SQLite may take in this process: a small file can hold a
+// view whose working-out has no end. Temporary tables and sorts are kept in
+// that memory too, so that they are bounded as well.
+constexpr sqlite3_int64 heapLimitBytes = sqlite3_int64(512) << 20;
+// How many virtual machine steps pass between looks at the stop check, and
+// the least time between two of them.
+constexpr int stepsBetweenStopChecks = 10000;
+constexpr qint64 millisecondsBetweenStopChecks = 100;
+
 // An open read-only database, closed on every way out.
 class Database {
 public:
     explicit Database(const QString &path) : m_path(path)
     {
+        static std::once_flag limited;
+        std::call_once(limited, [] { sqlite3_hard_heap_limit64(heapLimitBytes); });
         const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
         if (result != SQLITE_OK) fail(QStringLiteral("Cannot open database"));
+        sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     }
     ~Database() { sqlite3_close(m_db); }
     Database(const Database &) = delete;
@@ -29,8 +43,12 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // Makes the next failure a cancelled read: SQLite was interrupted on request.
+    void markCancelled() { m_cancelled = true; }
+
     [[noreturn]] void fail(const QString &what) const
     {
+        if (m_cancelled) throw TableReadCancelled{};
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         throw Failure(QStringLiteral("%1 \"%2\". %3").arg(what, m_path, reason));
     }
@@ -38,6 +56,7 @@ public:
 private:
     QString m_path;
     sqlite3 *m_db = nullptr;
+    bool m_cancelled = false;
 };
 
 class Statement {
@@ -136,7 +155,10 @@ public:
         m_texts.resize(size_t(columns));
         m_variants.resize(size_t(columns));
         m_current = m_walk.get();
+        m_sinceStopCheck.start();
+        sqlite3_progress_handler(m_db.handle(), stepsBetweenStopChecks, &SqliteRows::onProgress, this);
     }
+    ~SqliteRows() override { sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr); }
 
     bool next() override
     {
@@ -197,6 +219,17 @@ public:
     }
 
 private:
+    // Non-zero interrupts the statement being stepped.
+    static int onProgress(void *rows)
+    {
+        auto *self = static_cast<SqliteRows *>(rows);
+        if (!self->m_stopCheck || self->m_sinceStopCheck.elapsed() < millisecondsBetweenStopChecks) return 0;
+        self->m_sinceStopCheck.restart();
+        if (!self->m_stopCheck()) return 0;
+        self->m_db.markCancelled();
+        return 1;
+    }
+
     // A name for the row id that no column hides; empty for views and
     // tables without one.
     QString rowIdName(const QString &table) const
@@ -228,6 +261,7 @@ private:
     bool m_onRow = false;
     std::vector<QString> m_texts;
     std::vector<QVariant> m_variants;
+    QElapsedTimer m_sinceStopCheck;
 };
 
 class SqliteTableReader : public TableReader {

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QTime>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // One column of a table, with the kind of its values (for display and ordering).
@@ -74,6 +75,12 @@ public:
     // Makes the record at a position taken from position() the current one.
     virtual void seek(qint64 position) { Q_UNUSED(position); }
 
+    // Asked now and then while the reader waits on a long piece of work of its
+    // own (a sort, a view being worked out); true stops the read with
+    // TableReadCancelled.
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+
 protected:
+    std::function<bool()> m_stopCheck;
     QList<TableField> m_fields;
 };

@@ -84,6 +84,7 @@ void TableSource::open()
         m_rows = reader->open(m_path, table);
         m_reader = std::move(reader);
     });
+    letCancelReachRows();
     m_rowsFresh = true;
     m_texts = std::make_unique<DisplayTexts>();
     try {
@@ -115,7 +116,14 @@ void TableSource::openRows()
 {
     if (m_rowsFresh) return;
     prefixed([&] { m_rows = m_reader->open(m_path, m_innerTable); });
+    letCancelReachRows();
     m_rowsFresh = true;
+}
+
+// A long wait inside the reader asks the progress callback too.
+void TableSource::letCancelReachRows()
+{
+    m_rows->setStopCheck([this] { return m_progress && !m_progress(m_walked, m_rows->expectedCount()); });
 }
 
 void TableSource::applyOrder(const QString &names)

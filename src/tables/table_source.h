@@ -83,6 +83,7 @@ public:
 
 private:
     void openRows();
+    void letCancelReachRows();
     void applyOrder(const QString &names);
     void step();
     void reportProgress();

@@ -187,6 +187,31 @@ private slots:
         }
     }
 
+    // A view whose first record never comes is stopped by the progress dialog as well.
+    void cancelReachesAnSqliteViewBeingWorkedOut()
+    {
+        struct StopAtOnce : TableReadProgress {
+            int *asked;
+            explicit StopAtOnce(int *counter) : asked(counter) {}
+            void start() override {}
+            bool advance(qint64, qint64) override { return ++*asked < 2; }
+            void finish() override {}
+        };
+        ScriptedSeams seams;
+        writeSqlite(path("endless.db"), {QStringLiteral(
+            "CREATE VIEW endless AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+            "SELECT x FROM n ORDER BY x")});
+        TForm6 form;
+        int asked = 0;
+        form.setReadProgress(std::make_unique<StopAtOnce>(&asked));
+        seams.files.answers = {path("endless.db"), path("endless.html")};
+        form.Button1->click();
+        QCOMPARE(asked, 2);
+        QVERIFY(seams.boxes.shown.isEmpty());
+        QVERIFY(!QFile::exists(path("endless.html")));
+        QVERIFY(!form.Table1.isOpen());
+    }
+
     void textReachesThePageInWindows1251_data()
     {
         QTest::addColumn<QString>("name");
@@ -253,6 +278,10 @@ private slots:
         QTest::newRow("damaged sqlite") << QByteArray("SQLite format 3\0\x10\0garbage", 24) << ""
                                         << "Table1: ";
         QTest::newRow("binary file") << QByteArray("\x7f" "ELF\0\0\1\2", 8) << "" << "Table1: ";
+        // libmdb loops on this cut; its child reader is stopped and the window goes on.
+        QTest::newRow("access cut at a page boundary")
+            << readBytes(QStringLiteral(TEST_DATA_DIR "/access/testV1997.mdb")).left(94208) << ""
+            << "Table1: Cannot read Access database ";
     }
     void failuresWriteNothing()
     {

@@ -2,7 +2,9 @@
 #include "platform/date_time_texts.h"
 #include "support/table_fixtures.h"
 #include "support/scripted_seams.h"
+#include "tables/access_reader_protocol.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <clocale>
 #include <cstdio>
@@ -114,6 +116,24 @@ private slots:
             const QString message = failureOf([&] { source.open(); });
             QVERIFY2(message.startsWith(QStringLiteral("Table1: ")), qPrintable(QString::number(size) + ": " + message));
         }
+    }
+
+    // Cut at a page boundary, the file sends libmdb into an endless loop of
+    // warnings; its reader is stopped long before its processor-time limit.
+    void fileCutAtAPageBoundaryFailsInTime()
+    {
+        QTemporaryDir dir;
+        const QString cut = dir.filePath(QStringLiteral("cut.mdb"));
+        writeBytes(cut, readBytes(fixture(QStringLiteral("testV1997.mdb"))).left(94208));
+        QElapsedTimer clock;
+        clock.start();
+        TableSource source;
+        source.setTableChooser([](const QStringList &) { return std::optional<QString>(QStringLiteral("Table1")); });
+        source.setTableName(cut);
+        const QString message = failureOf([&] { source.open(); });
+        QVERIFY2(message.startsWith(QStringLiteral("Table1: Cannot read Access database")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("damaged")), qPrintable(message));
+        QVERIFY2(clock.elapsed() < qint64(AccessReaderProtocol::cpuSeconds) * 1000, qPrintable(QString::number(clock.elapsed())));
     }
 };
 
