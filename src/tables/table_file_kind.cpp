@@ -11,6 +11,17 @@ quint16 le16(QByteArrayView bytes, qsizetype at)
     return qFromLittleEndian<quint16>(bytes.data() + at);
 }
 
+bool isDbfVersionByte(unsigned char byte)
+{
+    switch (byte) {
+    case 0x02: case 0x03: case 0x04: case 0x05: case 0x30: case 0x31: case 0x32:
+    case 0x43: case 0x63: case 0x83: case 0x8B: case 0xCB: case 0xE5: case 0xF5: case 0xFB:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool looksLikeDbf(QByteArrayView head)
 {
     if (head.size() < 33 || !isDbfVersionByte(static_cast<unsigned char>(head[0]))) return false;
@@ -24,17 +35,6 @@ bool looksLikeDbf(QByteArrayView head)
     for (qsizetype at = 32; at < headerLength && at < head.size(); at += 32)
         if (head[at] == '\r') return true;
     return false;
-}
-
-bool isDbfVersionByte(unsigned char byte)
-{
-    switch (byte) {
-    case 0x02: case 0x03: case 0x04: case 0x05: case 0x30: case 0x31: case 0x32:
-    case 0x43: case 0x63: case 0x83: case 0x8B: case 0xCB: case 0xE5: case 0xF5: case 0xFB:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // A whole file too short for a dBASE header that still names itself dBASE:
@@ -154,7 +154,7 @@ std::unique_ptr<TableReader> readerForFile(const QString &path)
     case TableFileKind::Dbf: return makeDbfTableReader();
     case TableFileKind::Paradox: return makeParadoxTableReader();
     case TableFileKind::Text:
-        if (hasTableName(path) || looksLikeDelimitedText(utf16AsUtf8(head).value_or(head.toByteArray()), wholeFile))
+        if (hasTableName(path) || looksLikeDelimitedText(utf16AsUtf8(head).value_or(head), wholeFile))
             return makeCsvTableReader();
         throw Failure(QStringLiteral("File \"%1\" is not a table: it is not named *.csv, *.txt or *.tsv, "
                                      "and its first lines are not fields parted by commas, semicolons or tabs")
