@@ -29,6 +29,12 @@ TEST=(
   desktop-file-utils appstream
 )
 
+# Fuzzing: clang with libFuzzer and the sanitizer run-times, for the harnesses in fuzz/
+# (test.sh runs each of them once over its corpus).
+FUZZ=(
+  clang libclang-rt-14-dev
+)
+
 # Benchmarks: the sqlite3 program they compare the table page against.
 BENCH=(
   sqlite3
@@ -39,7 +45,7 @@ OPTIONAL=(
   ccache qt6-webengine-dev
 )
 
-PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}" "${BENCH[@]}" "${OPTIONAL[@]}")
+PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}" "${FUZZ[@]}" "${BENCH[@]}" "${OPTIONAL[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

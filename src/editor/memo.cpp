@@ -11,16 +11,21 @@
 
 // The loader interface of the editing component: builds a document away from
 // the view, without a notification per insertion and without style bytes.
-// Declared outside an anonymous namespace so the compiler cannot assume that
-// no other class implements it.
-class DocumentLoader {
+// QScintilla's development package ships no header with this declaration, so
+// it is repeated here exactly as the bundled editing component declares it:
+// the same name in the global namespace (its run-time type is "7ILoader" in
+// libqscintilla2_qt6), the same three virtual functions in the same order and
+// the default calling convention. The object SCI_CREATELOADER returns is
+// therefore of a class derived from this very type, and the sanitizers'
+// dynamic type check (which matches types by name) accepts the calls.
+class ILoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char *data, ptrdiff_t length) = 0;
     virtual void *ConvertToDocument() = 0;
 
 protected:
-    ~DocumentLoader() = default;
+    ~ILoader() = default;
 };
 
 namespace {
@@ -279,7 +284,7 @@ void Memo::applyDocumentSettings()
 
 void Memo::installLoadedText(QByteArrayView utf8)
 {
-    auto *loader = reinterpret_cast<DocumentLoader *>(SendScintilla(
+    auto *loader = reinterpret_cast<ILoader *>(SendScintilla(
         SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
     if (!loader || loader->AddData(utf8.isEmpty() ? "" : utf8.data(), utf8.size()) != SC_STATUS_OK) {
         if (loader) loader->Release();
@@ -310,10 +315,12 @@ void Memo::loadDocument(const QString &path)
     const QByteArray utf8 = storedToUtf8WithCrLf(withoutBom(text, encoding), encoding);
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
+    // The opened file's encoding and mark become the document's even when its
+    // text is the one already shown (which then keeps selection and undo).
+    m_encoding = encoding;
     if (utf8View() == QByteArrayView(utf8))
         return;
     installLoadedText(utf8);
-    m_encoding = encoding;
     setModifiedMark(false);
 }
 

@@ -52,6 +52,32 @@ bool fits1251(const QString &text)
     return true;
 }
 
+// The bytes split after each line end (CR LF, lone CR or lone LF); a last
+// line without a line end is kept as it is.
+QList<QByteArray> splitAfterLineEnds(QByteArrayView bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.append(bytes.sliced(start, i + 1 - start).toByteArray());
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.sliced(start).toByteArray());
+    return lines;
+}
+
+QByteArrayView withoutLineEnd(QByteArrayView line)
+{
+    while (!line.isEmpty() && (line.back() == '\r' || line.back() == '\n'))
+        line.chop(1);
+    return line;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
@@ -60,12 +86,71 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
         return;
     const QByteArray bytes = TextListFile::readBytes(m_path);
     // Every byte is kept, a stray NUL included, so that writing loses nothing.
-    const DecodedText decoded = decodeDetected(bytes);
-    m_encoding = decoded.encoding;
-    const qsizetype firstBreak = decoded.text.indexOf(u'\n');
-    if (firstBreak >= 0 && (firstBreak == 0 || decoded.text[firstBreak - 1] != u'\r'))
+    // Line ends are plain ASCII bytes in both encodings, so the bytes are
+    // split first and each line decoded alone: its bytes stay at hand.
+    m_encoding = detectEncoding(bytes);
+    const QByteArrayView body = withoutBom(bytes, m_encoding);
+    m_byteOrderMark = QByteArrayView(bytes).first(bytes.size() - body.size()).toByteArray();
+    const qsizetype firstBreak = body.indexOf('\n');
+    if (firstBreak >= 0 && (firstBreak == 0 || body[firstBreak - 1] != '\r'))
         m_lineBreak = QStringLiteral("\n");
-    m_lines = TextListFile::splitLines(decoded.text);
+    m_lineBytes = splitAfterLineEnds(body);
+    const TextEncoding lineEncoding = m_encoding == TextEncoding::Windows1251 ? m_encoding : TextEncoding::Utf8;
+    for (const QByteArray &line : std::as_const(m_lineBytes)) {
+        m_lines.append(decodeText(withoutLineEnd(line), lineEncoding));
+        m_lineChanged.append(false);
+    }
+}
+
+void IniFile::setLine(qsizetype index, const QString &text)
+{
+    m_lines[index] = text;
+    m_lineChanged[index] = true;
+}
+
+void IniFile::insertLine(qsizetype index, const QString &text)
+{
+    m_lines.insert(index, text);
+    m_lineBytes.insert(index, QByteArray());
+    m_lineChanged.insert(index, true);
+}
+
+// The line end written after a changed or new line: the one it had, or the
+// file's own.
+QByteArray IniFile::lineBreakOf(qsizetype index) const
+{
+    const QByteArray &line = m_lineBytes[index];
+    const QByteArrayView content = withoutLineEnd(line);
+    if (content.size() < line.size())
+        return line.sliced(content.size());
+    return m_lineBreak.toLatin1();
+}
+
+QByteArray IniFile::fileBytes(TextEncoding encoding) const
+{
+    if (encoding != m_encoding) {
+        // A new encoding for the whole file: every line is written anew.
+        QString text;
+        for (const QString &line : m_lines)
+            text += line + m_lineBreak;
+        return encodeText(text, encoding);
+    }
+    const TextEncoding lineEncoding = encoding == TextEncoding::Windows1251 ? encoding : TextEncoding::Utf8;
+    QByteArray bytes = m_byteOrderMark;
+    if (encoding == TextEncoding::Utf8WithBom && bytes.isEmpty())
+        bytes = QByteArray("\xEF\xBB\xBF");
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (!m_lineChanged[i]) {
+            bytes += m_lineBytes[i];
+            // A last line without a line end that is no longer the last gets one.
+            if (i + 1 < m_lines.size() && withoutLineEnd(m_lineBytes[i]).size() == m_lineBytes[i].size())
+                bytes += m_lineBreak.toLatin1();
+            continue;
+        }
+        bytes += encodeText(m_lines[i], lineEncoding);
+        bytes += lineBreakOf(i);
+    }
+    return bytes;
 }
 
 IniFile::Found IniFile::find(QStringView section, QStringView key) const
@@ -163,14 +248,14 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const Found found = find(section, key);
     if (found.keyLine >= 0) {
         const QString &old = m_lines[found.keyLine];
-        m_lines[found.keyLine] = old.first(old.indexOf(u'=')).trimmed() + u'=' + storedValue(value);
+        setLine(found.keyLine, old.first(old.indexOf(u'=')).trimmed() + u'=' + storedValue(value));
     } else if (found.sectionLine >= 0) {
-        m_lines.insert(found.lastLine + 1, line);
+        insertLine(found.lastLine + 1, line);
     } else {
         if (!m_lines.isEmpty() && !m_lines.back().trimmed().isEmpty())
-            m_lines.append(QString());
-        m_lines.append(u'[' + section + u']');
-        m_lines.append(line);
+            insertLine(m_lines.size(), QString());
+        insertLine(m_lines.size(), u'[' + section + u']');
+        insertLine(m_lines.size(), line);
     }
     save();
 }
@@ -180,16 +265,13 @@ void IniFile::writeInteger(const QString &section, const QString &key, qint32 va
     writeString(section, key, QString::number(value));
 }
 
-void IniFile::save() const
+void IniFile::save()
 {
     const Failure failure(QStringLiteral("Unable to write to ") + m_path);
-    QString text;
-    for (const QString &line : m_lines)
-        text += line + m_lineBreak;
     TextEncoding encoding = m_encoding;
-    if (encoding == TextEncoding::Windows1251 && !fits1251(text))
+    if (encoding == TextEncoding::Windows1251 && !fits1251(m_lines.join(QString())))
         encoding = TextEncoding::Utf8;
-    const QByteArray bytes = encodeText(text, encoding);
+    const QByteArray bytes = fileBytes(encoding);
 
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
@@ -197,4 +279,13 @@ void IniFile::save() const
     // A file that may be written in a folder that may not still takes the write.
     if (WholeFileWrite::write(m_path, bytes, WholeFileWrite::DirectFallback::Allowed))
         throw failure;
+    if (encoding != m_encoding) {
+        // Every line now stands in the file in its new encoding.
+        m_encoding = encoding;
+        m_byteOrderMark.clear();
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            m_lineBytes[i] = encodeText(m_lines[i], encoding) + m_lineBreak.toLatin1();
+            m_lineChanged[i] = false;
+        }
+    }
 }

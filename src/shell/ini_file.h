@@ -9,7 +9,8 @@
 // the blanks around it and without one pair of enclosing quotes, at most 2047
 // characters. Writing a key replaces its value where it stands, adds a missing
 // key at the end of its section and a missing section at the end of the file,
-// and keeps every other line as it was. Each write reaches the disk at once.
+// and keeps every other line byte for byte (stray bytes and line ends
+// included). Each write reaches the disk at once.
 class IniFile {
 public:
     static constexpr int MaxValueLength = 2047;
@@ -42,10 +43,19 @@ private:
         qsizetype lastLine = -1;    // the section's last line that is not blank
     };
     Found find(QStringView section, QStringView key) const;
-    void save() const;
+    void setLine(qsizetype index, const QString &text);
+    void insertLine(qsizetype index, const QString &text);
+    QByteArray lineBreakOf(qsizetype index) const;
+    QByteArray fileBytes(TextEncoding encoding) const;
+    void save();
 
     QString m_path;
     QStringList m_lines;
+    // Each line's bytes as read, line end included; empty for a line written
+    // since. A line that was not changed is written back from these bytes.
+    QList<QByteArray> m_lineBytes;
+    QList<bool> m_lineChanged;
+    QByteArray m_byteOrderMark;
     TextEncoding m_encoding = TextEncoding::Windows1251;
     QString m_lineBreak = QStringLiteral("\r\n");
 };

@@ -3,6 +3,7 @@
 #include "tables/table_readers.h"
 #include "platform/failure.h"
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -154,6 +155,15 @@ private:
     static QString decodedText(const QString &path)
     {
         const QByteArray bytes = TextListFile::readBytes(path);
+        // UTF-16 (named by its byte-order mark) is read up to its first NUL character.
+        const bool littleEndian = bytes.startsWith("\xFF\xFE");
+        if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+            QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            QString text = decoder.decode(bytes);
+            const qsizetype nul = text.indexOf(QChar(0));
+            if (nul >= 0) text.truncate(nul);
+            return text;
+        }
         return decodeDetected(TextListFile::untilNul(bytes)).text;
     }
 

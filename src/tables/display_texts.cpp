@@ -149,13 +149,15 @@ QStringView DisplayTexts::text(const TableValue &value, TableField::Kind kind, Q
         return scratch;
     case TableValue::Logical:
         return value.logical ? u"True" : u"False";
+    // A date or time a reader could not make sense of (a NaN timestamp) shows nothing.
     case TableValue::Date:
-        appendDate(scratch, value.date);
+        if (value.date.isValid()) appendDate(scratch, value.date);
         return scratch;
     case TableValue::Time:
-        appendTime(scratch, value.time);
+        if (value.time.isValid()) appendTime(scratch, value.time);
         return scratch;
     case TableValue::DateTime:
+        if (!value.date.isValid() || !value.time.isValid()) return scratch;
         appendDate(scratch, value.date);
         // A moment at midnight shows as its date alone.
         if (kind == TableField::Time || value.time != QTime(0, 0)) {

@@ -2,6 +2,7 @@
 #include "platform/failure.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QtEndian>
 
 namespace {
@@ -10,16 +11,20 @@ quint16 le16(QByteArrayView bytes, qsizetype at)
     return qFromLittleEndian<quint16>(bytes.data() + at);
 }
 
-bool looksLikeDbf(QByteArrayView head)
+bool isDbfVersionByte(unsigned char byte)
 {
-    if (head.size() < 33) return false;
-    switch (static_cast<unsigned char>(head[0])) {
+    switch (byte) {
     case 0x02: case 0x03: case 0x04: case 0x05: case 0x30: case 0x31: case 0x32:
     case 0x43: case 0x63: case 0x83: case 0x8B: case 0xCB: case 0xE5: case 0xF5: case 0xFB:
-        break;
+        return true;
     default:
         return false;
     }
+}
+
+bool looksLikeDbf(QByteArrayView head)
+{
+    if (head.size() < 33 || !isDbfVersionByte(static_cast<unsigned char>(head[0]))) return false;
     const int month = static_cast<unsigned char>(head[2]);
     const int day = static_cast<unsigned char>(head[3]);
     if (month > 12 || day > 31) return false;
@@ -30,6 +35,30 @@ bool looksLikeDbf(QByteArrayView head)
     for (qsizetype at = 32; at < headerLength && at < head.size(); at += 32)
         if (head[at] == '\r') return true;
     return false;
+}
+
+// A whole file too short for a dBASE header that still names itself dBASE:
+// by its extension, or by a version byte followed by the binary date bytes
+// no text file holds.
+bool isCutShortDbf(const QString &path, QByteArrayView wholeFile)
+{
+    if (wholeFile.size() >= 33) return false;
+    if (QFileInfo(path).suffix().compare(u"dbf", Qt::CaseInsensitive) == 0) return true;
+    if (!isDbfVersionByte(static_cast<unsigned char>(wholeFile[0]))) return false;
+    for (const char c : wholeFile.sliced(1))
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return true;
+    return false;
+}
+
+// The text of a file that starts with a UTF-16 byte-order mark, as UTF-8.
+std::optional<QByteArray> utf16AsUtf8(QByteArrayView head)
+{
+    QStringDecoder decoder;
+    if (head.startsWith("\xFF\xFE")) decoder = QStringDecoder(QStringDecoder::Utf16LE);
+    else if (head.startsWith("\xFE\xFF")) decoder = QStringDecoder(QStringDecoder::Utf16BE);
+    else return std::nullopt;
+    const QString text = decoder.decode(head);
+    return text.toUtf8();
 }
 
 bool looksLikeParadox(QByteArrayView head)
@@ -102,7 +131,7 @@ TableFileKind tableFileKindOf(QByteArrayView head)
         return TableFileKind::Access;
     if (looksLikeParadox(head)) return TableFileKind::Paradox;
     if (looksLikeDbf(head)) return TableFileKind::Dbf;
-    if (!head.contains('\0')) return TableFileKind::Text;
+    if (!head.contains('\0') || utf16AsUtf8(head)) return TableFileKind::Text;
     return TableFileKind::Unknown;
 }
 
@@ -116,13 +145,17 @@ std::unique_ptr<TableReader> readerForFile(const QString &path)
     const QByteArray head = file.read(65536);
     if (head.isEmpty())
         throw Failure(QStringLiteral("File \"%1\" is empty and holds no table").arg(path));
+    const bool wholeFile = head.size() == file.size();
+    // Read by the dBASE reader, which names what is missing.
+    if (wholeFile && isCutShortDbf(path, head)) return makeDbfTableReader();
     switch (tableFileKindOf(head)) {
     case TableFileKind::Sqlite: return makeSqliteTableReader();
     case TableFileKind::Access: return makeAccessTableReader();
     case TableFileKind::Dbf: return makeDbfTableReader();
     case TableFileKind::Paradox: return makeParadoxTableReader();
     case TableFileKind::Text:
-        if (hasTableName(path) || looksLikeDelimitedText(head, head.size() == file.size())) return makeCsvTableReader();
+        if (hasTableName(path) || looksLikeDelimitedText(utf16AsUtf8(head).value_or(head), wholeFile))
+            return makeCsvTableReader();
         throw Failure(QStringLiteral("File \"%1\" is not a table: it is not named *.csv, *.txt or *.tsv, "
                                      "and its first lines are not fields parted by commas, semicolons or tabs")
                           .arg(path));

@@ -5,7 +5,12 @@
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
+#include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <future>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,6 +145,47 @@ private slots:
         QVERIFY2(cli.err.startsWith("tagloom-gen: ") && cli.err.contains(message), qPrintable(cli.err));
         QVERIFY(cli.out.isEmpty());
         QVERIFY(!QFile::exists(path("fail.html")));
+    }
+
+    // An output that is not a regular file is written into, never replaced.
+    void specialOutputsAreWrittenDirectly_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("skeleton") << QStringList{"skeleton"};
+        QTest::newRow("table") << QStringList{"table", path("special.csv")};
+    }
+    void specialOutputsAreWrittenDirectly()
+    {
+        QFETCH(QStringList, command);
+        writeBytes(path("special.csv"), "k\r\nb\r\n");
+        const CliRun expected = run(command + QStringList{"-o", "-"});
+        QCOMPARE(expected.exitCode, 0);
+
+        const QString fifo = path("page.fifo");
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        auto reader = std::async(std::launch::async, [fifo] {
+            QByteArray bytes;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+            if (fd >= 0) ::close(fd);
+            return bytes;
+        });
+        const CliRun toFifo = run(command + QStringList{"-o", fifo});
+        QCOMPARE(toFifo.err, QString());
+        QCOMPARE(toFifo.exitCode, 0);
+        QCOMPARE(reader.get(), expected.out);
+        QVERIFY(QFileInfo(fifo).isFile() == false);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+
+        // QProcess gives the child a pipe for its standard output.
+        const CliRun toStdout = run(command + QStringList{"-o", "/dev/stdout"});
+        QCOMPARE(toStdout.err, QString());
+        QCOMPARE(toStdout.exitCode, 0);
+        QCOMPARE(toStdout.out, expected.out);
     }
 
     void helpDescribesEveryOption()

@@ -84,6 +84,29 @@ private slots:
         QCOMPARE(fileBytes(dir.filePath("enc-out.txt")), bytes);
     }
 
+    // A file whose text equals the one shown still brings its own encoding and mark.
+    void openingTheTextAlreadyShownTakesTheFilesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("shown");
+        QTest::addColumn<QByteArray>("opened");
+        QTest::newRow("windows-1251, then utf-8")
+            << QByteArray("\xcf\xf0\xe8") << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8");
+        QTest::newRow("utf-8, then the same with a mark")
+            << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8") << QByteArray("\xef\xbb\xbf\xd0\x9f\xd1\x80\xd0\xb8");
+        QTest::newRow("utf-8 with a mark, then windows-1251")
+            << QByteArray("\xef\xbb\xbf\xd0\x9f\xd1\x80\xd0\xb8") << QByteArray("\xcf\xf0\xe8");
+    }
+    void openingTheTextAlreadyShownTakesTheFilesEncoding()
+    {
+        QFETCH(QByteArray, shown);
+        QFETCH(QByteArray, opened);
+        memo->loadDocument(write("shown.txt", shown));
+        memo->loadDocument(write("opened.txt", opened));
+        QCOMPARE(memo->documentText(), QStringLiteral("При"));
+        memo->writeDocument(dir.filePath("opened-out.txt"));
+        QCOMPARE(fileBytes(dir.filePath("opened-out.txt")), opened);
+    }
+
     void charactersWindows1251CannotHoldAreWrittenAsReferences()
     {
         memo->newDocument();

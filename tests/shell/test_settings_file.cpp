@@ -148,6 +148,13 @@ private slots:
         QTest::newRow("LF line ends") << QByteArray("[s]\nk=1\n") << QByteArray("[s]\nk=2\n");
         QTest::newRow("no final line break") << QByteArray("[s]\r\nk=1") << QByteArray("[s]\r\nk=2\r\n");
         QTest::newRow("windows-1251 bytes") << QByteArray("[s]\r\nk=1\r\n\xc8\xec\xff=\xe0\r\n") << QByteArray("[s]\r\nk=2\r\n\xc8\xec\xff=\xe0\r\n");
+        QTest::newRow("utf-8 mark, bytes that are not utf-8")
+            << QByteArray("\xef\xbb\xbf[s]\r\nk=1\r\nx=\xff\xd0\r\n[t]\r\n\xe0\r\n")
+            << QByteArray("\xef\xbb\xbf[s]\r\nk=2\r\nx=\xff\xd0\r\n[t]\r\n\xe0\r\n");
+        QTest::newRow("utf-8 mark, bytes that are not utf-8, new key")
+            << QByteArray("\xef\xbb\xbf[s]\r\nx=\xd0\r\n\x80y")
+            << QByteArray("\xef\xbb\xbf[s]\r\nx=\xd0\r\n\x80y\r\nK=2\r\n");
+        QTest::newRow("mixed line ends") << QByteArray("[s]\nk=1\r\nx=1\r") << QByteArray("[s]\nk=2\r\nx=1\r");
     }
     void writeKeepsStrayBytesAndLineEnds()
     {

@@ -1,4 +1,5 @@
 #include "tables/table_source.h"
+#include "tables/display_texts.h"
 #include "platform/date_time_texts.h"
 #include "platform/failure.h"
 #include "support/table_fixtures.h"
@@ -47,6 +48,29 @@ private slots:
         QVERIFY(source.eof());
     }
 
+    // A dBASE file cut to a few bytes is damaged, not a text table.
+    void cutShortDbfIsDamaged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("named dbf, two bytes") << "cut.dbf" << QByteArray("\x03\x7b");
+        QTest::newRow("named DBF, three bytes") << "CUT.DBF" << QByteArray("\x30\x7b\x05");
+        QTest::newRow("version byte and binary date") << "cut.tbl" << QByteArray("\x03\x7b\x05");
+        QTest::newRow("csv name, version byte and binary date") << "cut.csv" << QByteArray("\x83\x7b\x05\x01");
+    }
+    void cutShortDbfIsDamaged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString file = path(name);
+        writeBytes(file, bytes);
+        TableSource source;
+        source.setTableName(file);
+        const QString message = failureOf([&] { source.open(); });
+        QCOMPARE(message, QStringLiteral("Table1: File \"%1\" is damaged: the header is cut short").arg(file));
+        QVERIFY(!source.isOpen());
+    }
+
     void missingName()
     {
         TableSource source;
@@ -85,6 +109,59 @@ private slots:
         const QString file = path(QStringLiteral("table.csv"));
         writeBytes(file, bytes);
         QCOMPARE(openedTableTexts(file), expected);
+    }
+
+    // UTF-16 text with its byte-order mark is a text table, whatever its name.
+    void utf16TextTables_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::newRow("little-endian, csv") << "le.csv" << false;
+        QTest::newRow("little-endian, no table name") << "le.tbl" << false;
+        QTest::newRow("big-endian, no table name") << "be.tbl" << true;
+    }
+    void utf16TextTables()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, bigEndian);
+        const QString text = QStringLiteral("\uFEFFГород;Код\r\nМосква;495\r\n");
+        QByteArray bytes;
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+        }
+        const QString file = path(name);
+        writeBytes(file, bytes);
+        QCOMPARE(openedTableTexts(file), (QStringList{"Город|Код", "Москва|495"}));
+    }
+
+    // A reader that could not make sense of a moment (a NaN timestamp) shows nothing, not "-01".
+    void unreadableMomentsShowNothing_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("moment, neither") << int(TableValue::DateTime) << QDate() << QTime() << "";
+        QTest::newRow("moment, no time") << int(TableValue::DateTime) << QDate(2004, 3, 5) << QTime() << "";
+        QTest::newRow("moment, no date") << int(TableValue::DateTime) << QDate() << QTime(1, 2, 3) << "";
+        QTest::newRow("date") << int(TableValue::Date) << QDate() << QTime() << "";
+        QTest::newRow("time") << int(TableValue::Time) << QDate() << QTime() << "";
+        QTest::newRow("moment, both") << int(TableValue::DateTime) << QDate(2004, 3, 5) << QTime(1, 2, 3)
+                                      << "05.03.2004 01:02:03";
+    }
+    void unreadableMomentsShowNothing()
+    {
+        QFETCH(int, type);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        TableValue value;
+        value.type = TableValue::Type(type);
+        value.date = date;
+        value.time = time;
+        QString scratch;
+        QCOMPARE(DisplayTexts().text(value, TableField::DateTime, scratch).toString(), expected);
     }
 
     void order_data()
