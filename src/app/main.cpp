@@ -7,6 +7,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The browser view, loaded later from a plugin, shares OpenGL contexts with the windows.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom 3.0"));
     QApplication::setQuitOnLastWindowClosed(false);
