@@ -121,6 +121,7 @@ void TForm2::makeView()
     try {
         m_view = seams().webViews->create(WebBrowser1);
         m_browserLayout->addWidget(m_view->widget());
+        m_view->widget()->show();
         if (isFollowing())
             m_follower->setOn(true);
         else if (!m_pagePath.isEmpty())
@@ -132,6 +133,7 @@ void TForm2::makeView()
         m_fallback->setPageKnown(!m_pagePath.isEmpty());
         connect(m_fallback, &ViewFallback::openInBrowser, this, &TForm2::openPageInDesktopBrowser);
         m_browserLayout->addWidget(m_fallback);
+        m_fallback->show();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/date_time_texts.h"
+#include "platform/real_seams.h"
 #include "platform/web_view.h"
 #include "support/scripted_seams.h"
 #include "web/document_follower.h"
@@ -171,6 +172,21 @@ private slots:
         QCOMPARE(seams->launcher.launches[0].owner, &form);
         QTRY_VERIFY_WITH_TIMEOUT(form.panel(1)->text().startsWith(QStringLiteral("Дата и время: ")), 3000);
         QVERIFY(seams->boxes.shown.isEmpty());
+    }
+
+    void aMissingPluginIsNamedInTheWindow()
+    {
+        PluginWebViewFactory plugins; // this test program's folder holds no plugin
+        Seams withPlugins = ::seams();
+        withPlugins.webViews = &plugins;
+        const Seams previous = installSeams(withPlugins);
+        TForm2 form;
+        form.show();
+        installSeams(previous);
+        QVERIFY(!form.webView());
+        QVERIFY(form.fallback());
+        QVERIFY(form.fallback()->message()->text().contains(QStringLiteral("libtagloom_webview.so")));
+        QVERIFY(form.fallback()->isVisible());
     }
 
     void followingRendersTheDocumentAfterTheLastEdit()
