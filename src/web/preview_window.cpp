@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,9 +50,11 @@ TForm2::TForm2(QWidget *parent)
     m_browserLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowser1, 1);
 
-    StatusBar1 = new QStatusBar(this);
+    // The panels are placed by hand: their widths are fixed once and must
+    // not widen the window beyond its stored width.
+    StatusBar1 = new QFrame(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(fontMetrics().height() + 8);
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(StatusBar1);
         m_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
@@ -61,7 +62,6 @@ TForm2::TForm2(QWidget *parent)
         m_panels[i]->setAlignment(Qt::AlignCenter);
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
-        StatusBar1->addWidget(m_panels[i]);
     }
     layout->addWidget(StatusBar1);
 
@@ -82,8 +82,9 @@ TForm2::~TForm2() = default;
 void TForm2::FormCreate()
 {
     const int fifth = width() / 5;
-    m_panels[0]->setFixedWidth(fifth * 3);
-    m_panels[1]->setFixedWidth(fifth * 2);
+    const int height = StatusBar1->height();
+    m_panels[0]->setGeometry(0, 0, fifth * 3, height);
+    m_panels[1]->setGeometry(fifth * 3, 0, fifth * 2, height);
 }
 
 QLabel *TForm2::panel(int index) const

@@ -8,9 +8,9 @@ class DocumentFollower;
 class FollowSetting;
 class FollowedDocument;
 class QAction;
+class QFrame;
 class QLabel;
 class QMenuBar;
-class QStatusBar;
 class QTimer;
 class QVBoxLayout;
 class ViewFallback;
@@ -28,7 +28,7 @@ public:
     QAction *N1 = nullptr; // open a page
     QAction *N2 = nullptr; // follow the document
     QWidget *WebBrowser1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
+    QFrame *StatusBar1 = nullptr;
     FileDialog OpenDialog1;
     QTimer *Timer1 = nullptr;
 

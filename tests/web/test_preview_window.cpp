@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QFrame>
 #include <QTemporaryDir>
 #include <QtTest>
 
