@@ -109,11 +109,13 @@ bool TForm2::isFollowing() const
     return m_follower->isOn();
 }
 
-void TForm2::showEvent(QShowEvent *event)
+// The view is made before the window first maps: a browser view added to a
+// shown window makes it recreate its native window, which loses its maximised state.
+void TForm2::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    if (!m_viewTried)
+    if (visible && !m_viewTried)
         makeView();
+    QWidget::setVisible(visible);
 }
 
 void TForm2::makeView()
@@ -122,7 +124,6 @@ void TForm2::makeView()
     try {
         m_view = seams().webViews->create(WebBrowser1);
         m_browserLayout->addWidget(m_view->widget());
-        m_view->widget()->show();
         if (isFollowing())
             m_follower->setOn(true);
         else if (!m_pagePath.isEmpty())
@@ -134,7 +135,6 @@ void TForm2::makeView()
         m_fallback->setPageKnown(!m_pagePath.isEmpty());
         connect(m_fallback, &ViewFallback::openInBrowser, this, &TForm2::openPageInDesktopBrowser);
         m_browserLayout->addWidget(m_fallback);
-        m_fallback->show();
     }
 }
 

@@ -46,8 +46,7 @@ public slots:
     void N2Click();
     void Timer1Timer();
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private:
     void FormCreate();
