@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
         const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
         return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // The browser view, loaded later from a plugin, shares OpenGL contexts with the windows.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom 3.0"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,4 +1,5 @@
 #include "app/program_windows.h"
+#include "app/preview_document.h"
 #include "pages/table_page_window.h"
 #include "pages/skeleton_page_window.h"
 #include "info/about_window.h"
@@ -25,6 +26,9 @@ ProgramWindows::ProgramWindows()
     set.form5 = create([] { return new TForm5; });
     set.form6 = create([] { return new TForm6; });
     set.form7 = create([] { return new TForm7; });
+    m_followSetting = std::make_unique<IniFollowSetting>();
+    if (auto *preview = qobject_cast<TForm2 *>(set.form2))
+        preview->setFollowedDocument(new EditorDocument(*m_form1), m_followSetting.get());
     if (auto *skeleton = qobject_cast<TForm7 *>(set.form7))
         skeleton->setViewOwner(set.form2);
     m_form1->setWindowSet(set);

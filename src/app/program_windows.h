@@ -6,6 +6,8 @@
 
 // The seven windows of the program, created hidden in their fixed order and
 // destroyed together at the end without running their close handlers.
+class IniFollowSetting;
+
 class ProgramWindows {
 public:
     ProgramWindows();
@@ -19,4 +21,5 @@ private:
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<CloseSequence> m_closeSequence;
     std::vector<std::unique_ptr<QWidget>> m_others;
+    std::unique_ptr<IniFollowSetting> m_followSetting;
 };

@@ -9,11 +9,13 @@ namespace {
 
 constexpr char PluginFile[] = "libtagloom_webview.so";
 
-// Beside the program in the build tree; lib/tagloom/ of the prefix when installed.
+// Beside the program in the build tree; the installed plugin folder (relative to the
+// program's folder), then lib/tagloom/ and lib/ of the prefix.
 QStringList pluginCandidates()
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
     return {programFolder.filePath(QString::fromLatin1(PluginFile)),
+            programFolder.filePath(QStringLiteral(TAGLOOM_PLUGIN_FOLDER "/") + QString::fromLatin1(PluginFile)),
             programFolder.filePath(QStringLiteral("../lib/tagloom/") + QString::fromLatin1(PluginFile)),
             programFolder.filePath(QStringLiteral("../lib/") + QString::fromLatin1(PluginFile))};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QUrl>
 #include <QtPlugin>
 #include <memory>
@@ -12,6 +13,11 @@ public:
     virtual QWidget *widget() = 0;
     virtual void navigate(const QUrl &url) = 0;
     virtual QUrl url() const = 0;
+    // Shows html as a page at baseUrl (relative links resolve against it),
+    // keeping the scroll position of the page it replaces.
+    virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    // The title of the page shown; empty until one has arrived.
+    virtual QString title() const = 0;
 };
 
 // Makes web views. The real one lives in a plugin loaded on first use, so the

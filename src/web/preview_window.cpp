@@ -1,8 +1,191 @@
 #include "web/preview_window.h"
+#include "platform/clock.h"
+#include "platform/date_time_texts.h"
+#include "platform/failure.h"
+#include "platform/launcher.h"
+#include "platform/message_boxes.h"
+#include "platform/seams.h"
+#include "platform/web_view.h"
+#include "web/document_follower.h"
+#include "web/followed_document.h"
+#include "web/view_fallback.h"
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
-TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window)
+namespace {
+const QString pageFilter = QStringLiteral("*.HTM|*.htm|*.HTML|*.html|*.SHTML|*.shtml");
+}
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent, Qt::Window), OpenDialog1(FileDialog::Open, pageFilter, QStringLiteral("*.htm"))
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Просмотр"));
+    setAttribute(Qt::WA_QuitOnClose, false);
     setGeometry(175, 120, 696, 480);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    N1 = MainMenu1->addAction(QStringLiteral("Открыть веб-страницу"));
+    N1->setObjectName(QStringLiteral("N1"));
+    connect(N1, &QAction::triggered, this, &TForm2::N1Click);
+    N2 = MainMenu1->addAction(QStringLiteral("Следить за документом"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N2->setCheckable(true);
+    N2->setEnabled(false);
+    connect(N2, &QAction::triggered, this, &TForm2::N2Click);
+    layout->setMenuBar(MainMenu1);
+
+    WebBrowser1 = new QWidget(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    m_browserLayout = new QVBoxLayout(WebBrowser1);
+    m_browserLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(WebBrowser1, 1);
+
+    // The panels are placed by hand: their widths are fixed once and must
+    // not widen the window beyond its stored width.
+    StatusBar1 = new QFrame(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(fontMetrics().height() + 8);
+    for (int i = 0; i < 2; ++i) {
+        m_panels[i] = new QLabel(StatusBar1);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        m_panels[i]->setTextFormat(Qt::PlainText);
+        m_panels[i]->setAlignment(Qt::AlignCenter);
+        m_panels[i]->setFrameShape(QFrame::Panel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+    }
+    layout->addWidget(StatusBar1);
+
+    m_follower = new DocumentFollower(this);
+    connect(m_follower, &DocumentFollower::render, this, &TForm2::render);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { runGuarded([this] { Timer1Timer(); }); });
+    Timer1->start();
+
+    FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::FormCreate()
+{
+    const int fifth = width() / 5;
+    const int height = StatusBar1->height();
+    m_panels[0]->setGeometry(0, 0, fifth * 3, height);
+    m_panels[1]->setGeometry(fifth * 3, 0, fifth * 2, height);
+}
+
+QLabel *TForm2::panel(int index) const
+{
+    return m_panels[index];
+}
+
+void TForm2::setFollowedDocument(FollowedDocument *document, FollowSetting *setting)
+{
+    m_follower->setDocument(document);
+    m_followSetting = nullptr;
+    N2->setEnabled(document != nullptr);
+    bool on = false;
+    if (document && setting)
+        runGuarded([&] { on = setting->isOn(); });
+    follow(on);
+    m_followSetting = setting;
+}
+
+bool TForm2::isFollowing() const
+{
+    return m_follower->isOn();
+}
+
+// The view is made before the window first maps: a browser view added to a
+// shown window makes it recreate its native window, which loses its maximised state.
+void TForm2::setVisible(bool visible)
+{
+    if (visible && !m_viewTried)
+        makeView();
+    QWidget::setVisible(visible);
+}
+
+void TForm2::makeView()
+{
+    m_viewTried = true;
+    try {
+        m_view = seams().webViews->create(WebBrowser1);
+        m_browserLayout->addWidget(m_view->widget());
+        if (isFollowing())
+            m_follower->setOn(true);
+        else if (!m_pagePath.isEmpty())
+            m_view->navigate(QUrl::fromLocalFile(m_pagePath));
+    } catch (const std::exception &error) {
+        m_view.reset();
+        const auto *failure = dynamic_cast<const Failure *>(&error);
+        m_fallback = new ViewFallback(failure ? failure->message() : QString::fromLocal8Bit(error.what()), WebBrowser1);
+        m_fallback->setPageKnown(!m_pagePath.isEmpty());
+        connect(m_fallback, &ViewFallback::openInBrowser, this, &TForm2::openPageInDesktopBrowser);
+        m_browserLayout->addWidget(m_fallback);
+    }
+}
+
+void TForm2::N1Click()
+{
+    runGuarded([this] {
+        if (!OpenDialog1.execute(this))
+            return;
+        const QString path = QFileInfo(OpenDialog1.fileName()).absoluteFilePath();
+        if (isFollowing())
+            follow(false);
+        m_pagePath = path;
+        if (m_view)
+            m_view->navigate(QUrl::fromLocalFile(path));
+        if (m_fallback)
+            m_fallback->setPageKnown(true);
+        m_panels[0]->setText(QStringLiteral("Открыт файл ") + path);
+    });
+}
+
+void TForm2::N2Click()
+{
+    runGuarded([this] { follow(N2->isChecked()); });
+}
+
+void TForm2::follow(bool on)
+{
+    N2->setChecked(on);
+    if (on == m_follower->isOn())
+        return;
+    if (on)
+        m_panels[0]->setText(QStringLiteral("Документ"));
+    m_follower->setOn(on);
+    if (m_followSetting)
+        m_followSetting->setOn(on);
+}
+
+void TForm2::render(const QString &html, const QUrl &baseUrl)
+{
+    if (m_view)
+        m_view->setHtml(html, baseUrl);
+}
+
+void TForm2::openPageInDesktopBrowser()
+{
+    if (!m_pagePath.isEmpty())
+        ShellOpen(this, m_pagePath, ShowMode::Normal);
+}
+
+void TForm2::Timer1Timer()
+{
+    m_panels[1]->setText(QStringLiteral("Дата и время: ") +
+                         DateTimeTexts::dateAndTime(seams().clock->now()));
 }

@@ -2,6 +2,7 @@
 #include "editor/memo.h"
 #include "support/main_window_fixture.h"
 #include "text/text_list_file.h"
+#include "web/preview_window.h"
 #include <QApplication>
 #include <QToolButton>
 #include "app/qt_translations.h"
@@ -153,6 +154,26 @@ private slots:
         QVERIFY(cancel != QStringLiteral("Cancel"));
         QVERIFY(copy != QStringLiteral("&Copy"));
         QVERIFY(cancel.front().unicode() >= 0x400 && cancel.front().unicode() <= 0x4FF);
+    }
+
+    void previewFollowsTheEditorAndKeepsTheChoice()
+    {
+        auto *preview = qobject_cast<TForm2 *>(windows->inOrder().at(1));
+        QVERIFY(preview);
+        QVERIFY(!preview->isFollowing());
+        form->button(Command::Preview)->click();
+        preview->N2->trigger();
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+        typeIntoEditor("<b>x</b>");
+        QTRY_COMPARE(seams->webViews.rendered.size(), 2);
+        QCOMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());
+        QCOMPARE(seams->webViews.rendered.last().baseUrl, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
+        QVERIFY(TextListFile::read(path("TAGLW.ini")).contains(QStringLiteral("[PREVIEW]")));
+
+        restart();
+        preview = qobject_cast<TForm2 *>(windows->inOrder().at(1));
+        QVERIFY(preview->isFollowing());
+        QVERIFY(preview->N2->isChecked());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "build_texts.h"
 #include "shell/main_window.h"
 #include "support/main_window_fixture.h"
+#include "web/preview_window.h"
 #include "web/site_launcher_window.h"
 #include <QApplication>
 #include <QComboBox>
@@ -159,6 +160,33 @@ private slots:
         QVERIFY(sites.isVisible());
         QCOMPARE(sites.Edit1->text(), QStringLiteral("kept"));
         QVERIFY(seams.launcher.launches.isEmpty());
+    }
+
+    void previewWindowShowsFromBothCommands_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::newRow("Просмотр") << Command::Preview;
+        QTest::newRow("Интернет") << Command::Internet;
+    }
+    void previewWindowShowsFromBothCommands()
+    {
+        QFETCH(Command, command);
+        ScriptedSeams &seams = m_fixture->seams();
+        TForm1 &window = m_fixture->startHidden();
+        TForm2 preview;
+        WindowSet set;
+        set.form2 = &preview;
+        window.setWindowSet(set);
+        window.show();
+        QCOMPARE(seams.webViews.created, 0);
+        window.button(command)->click();
+        QVERIFY(preview.isVisible());
+        QVERIFY(preview.isMaximized());
+        QCOMPARE(seams.webViews.created, 1);
+        QVERIFY(preview.close());
+        window.button(command)->click();
+        QVERIFY(preview.isVisible());
+        QCOMPARE(seams.webViews.created, 1);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/scripted_seams.h"
+#include "platform/failure.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -92,7 +93,7 @@ TrayIcon *ScriptedTray::createIcon(QObject *parent)
 namespace {
 class ScriptedWebView : public WebView {
 public:
-    ScriptedWebView(QWidget *parent, QList<QUrl> &log) : m_widget(new QWidget(parent)), m_log(log) {}
+    ScriptedWebView(QWidget *parent, ScriptedWebViews &views) : m_widget(new QWidget(parent)), m_views(views) {}
     ~ScriptedWebView() override
     {
         if (m_widget && !m_widget->parent()) delete m_widget;
@@ -101,20 +102,29 @@ public:
     void navigate(const QUrl &url) override
     {
         m_url = url;
-        m_log.append(url);
+        m_views.navigated.append(url);
     }
     QUrl url() const override { return m_url; }
+    void setHtml(const QString &html, const QUrl &baseUrl) override
+    {
+        m_url = baseUrl;
+        m_views.rendered.append({html, baseUrl});
+    }
+    QString title() const override { return {}; }
 
 private:
     QPointer<QWidget> m_widget;
-    QList<QUrl> &m_log;
+    ScriptedWebViews &m_views;
     QUrl m_url;
 };
 } // namespace
 
 std::unique_ptr<WebView> ScriptedWebViews::create(QWidget *parent)
 {
-    return std::make_unique<ScriptedWebView>(parent, navigated);
+    ++created;
+    if (failure)
+        throw Failure(*failure);
+    return std::make_unique<ScriptedWebView>(parent, *this);
 }
 
 ScriptedSeams::ScriptedSeams()

@@ -102,10 +102,18 @@ public:
     TrayIcon *createIcon(QObject *parent) override;
 };
 
-// Views that only remember where they were sent.
+struct RenderedPage {
+    QString html;
+    QUrl baseUrl;
+};
+
+// Views that only remember where they were sent and what they were given.
 class ScriptedWebViews : public WebViewFactory {
 public:
     QList<QUrl> navigated;
+    QList<RenderedPage> rendered;
+    int created = 0;
+    std::optional<QString> failure; // when set, create() fails with this message
     std::unique_ptr<WebView> create(QWidget *parent) override;
 };
 

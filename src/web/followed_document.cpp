@@ -1,0 +1,1 @@
+#include "web/followed_document.h"

@@ -1,0 +1,12 @@
+// The web-view plugin: QWebEngineView behind the program's web-view interface.
+#pragma once
+#include "platform/web_view.h"
+#include <QObject>
+
+class WebEngineViewFactory : public QObject, public WebViewFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID TagloomWebViewFactory_iid)
+    Q_INTERFACES(WebViewFactory)
+public:
+    std::unique_ptr<WebView> create(QWidget *parent) override;
+};

@@ -1,0 +1,273 @@
+#include "platform/date_time_texts.h"
+#include "platform/real_seams.h"
+#include "platform/web_view.h"
+#include "support/scripted_seams.h"
+#include "web/document_follower.h"
+#include "web/followed_document.h"
+#include "web/preview_window.h"
+#include "web/view_fallback.h"
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QFrame>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class TestDocument : public FollowedDocument {
+public:
+    QString body;
+    QString path;
+    QString text() const override { return body; }
+    QString savePath() const override { return path; }
+    void edit(const QString &text)
+    {
+        body = text;
+        emit changed();
+    }
+};
+
+class TestSetting : public FollowSetting {
+public:
+    bool on = false;
+    QList<bool> written;
+    bool isOn() const override { return on; }
+    void setOn(bool value) override
+    {
+        on = value;
+        written.append(value);
+    }
+};
+
+} // namespace
+
+class PreviewWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedSeams> seams;
+    QTemporaryDir folder;
+
+    QString page(const QString &name) const { return folder.filePath(name); }
+
+private slots:
+    void init()
+    {
+        seams = std::make_unique<ScriptedSeams>();
+        seams->setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+    void cleanup() { seams.reset(); }
+
+    void startsHiddenWithItsControlsAndNoView()
+    {
+        TForm2 form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Просмотр"));
+        QCOMPARE(form.geometry(), QRect(175, 120, 696, 480));
+        QVERIFY(form.isHidden());
+        QCOMPARE(seams->webViews.created, 0);
+        QVERIFY(!form.webView());
+
+        QCOMPARE(form.MainMenu1->actions().first(), form.N1);
+        QCOMPARE(form.N1->text(), QStringLiteral("Открыть веб-страницу"));
+        QVERIFY(!form.N1->menu());
+        QVERIFY(form.N1->shortcut().isEmpty());
+        QCOMPARE(form.MainMenu1->actions().at(1), form.N2);
+        QCOMPARE(form.N2->text(), QStringLiteral("Следить за документом"));
+        QVERIFY(form.N2->isCheckable());
+        QVERIFY(!form.N2->isChecked());
+
+        QCOMPARE(form.OpenDialog1.nameFilters(),
+                 (QStringList{"*.HTM (*.htm)", "*.HTML (*.html)", "*.SHTML (*.shtml)"}));
+        QCOMPARE(form.panel(0)->text(), QString());
+        QCOMPARE(form.panel(1)->text(), QString());
+    }
+
+    void panelWidthsComeFromTheStoredWidthOnce()
+    {
+        TForm2 form;
+        QCOMPARE(form.panel(0)->width(), 417);
+        QCOMPARE(form.panel(1)->width(), 278);
+        QCOMPARE(form.panel(0)->alignment(), Qt::AlignCenter);
+        form.showMaximized();
+        form.resize(1000, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.panel(0)->width(), 417);
+        QCOMPARE(form.panel(1)->width(), 278);
+    }
+
+    void clockTicksWhileHidden()
+    {
+        TForm2 form;
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 1000);
+        const QString expected = QStringLiteral("Дата и время: ") + DateTimeTexts::dateAndTime(seams->clock.moment);
+        QVERIFY(expected.contains(QStringLiteral("05.03.2004")));
+        QTRY_COMPARE_WITH_TIMEOUT(form.panel(1)->text(), expected, 3000);
+        QVERIFY(form.isHidden());
+    }
+
+    void openingAPageNavigatesAndNamesIt_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("fullPath");
+        QTest::newRow("full path") << page("index.htm") << page("index.htm");
+        QTest::newRow("spaces and Cyrillic") << page("моя страница.html") << page("моя страница.html");
+        QTest::newRow("relative") << "site/a.shtml" << QDir::current().absoluteFilePath("site/a.shtml");
+    }
+    void openingAPageNavigatesAndNamesIt()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, fullPath);
+        TForm2 form;
+        form.show();
+        QCOMPARE(seams->webViews.created, 1);
+        seams->files.answers = {answer};
+        form.N1->trigger();
+        QCOMPARE(seams->files.requests.size(), 1);
+        QCOMPARE(seams->files.requests[0].defaultSuffix, QStringLiteral("htm"));
+        QCOMPARE(seams->webViews.navigated, QList<QUrl>{QUrl::fromLocalFile(fullPath)});
+        QCOMPARE(form.panel(0)->text(), QStringLiteral("Открыт файл ") + fullPath);
+    }
+
+    void cancelAndClosingKeepThePage()
+    {
+        TForm2 form;
+        form.show();
+        seams->files.answers = {page("a.htm"), std::nullopt};
+        form.N1->trigger();
+        form.N1->trigger();
+        QCOMPARE(seams->webViews.navigated.size(), 1);
+        QCOMPARE(form.webView()->url(), QUrl::fromLocalFile(page("a.htm")));
+        QCOMPARE(form.panel(0)->text(), QStringLiteral("Открыт файл ") + page("a.htm"));
+
+        QVERIFY(form.close());
+        QVERIFY(form.isHidden());
+        form.show();
+        QCOMPARE(seams->webViews.created, 1);
+        QCOMPARE(form.webView()->url(), QUrl::fromLocalFile(page("a.htm")));
+        QCOMPARE(form.panel(0)->text(), QStringLiteral("Открыт файл ") + page("a.htm"));
+    }
+
+    void withoutAViewTheWindowOffersTheDesktopBrowser()
+    {
+        seams->webViews.failure = QStringLiteral("libQt6WebEngineCore.so.6: cannot open shared object file");
+        TForm2 form;
+        form.show();
+        QVERIFY(!form.webView());
+        QVERIFY(form.fallback());
+        const QString message = form.fallback()->message()->text();
+        QVERIFY2(message.contains(QStringLiteral("не удалось")), qPrintable(message));
+        QVERIFY(message.contains(*seams->webViews.failure));
+        QVERIFY(!form.fallback()->openButton()->isEnabled());
+
+        seams->files.answers = {page("b.html")};
+        form.N1->trigger();
+        QCOMPARE(form.panel(0)->text(), QStringLiteral("Открыт файл ") + page("b.html"));
+        QVERIFY(form.fallback()->openButton()->isEnabled());
+        form.fallback()->openButton()->click();
+        QCOMPARE(seams->launcher.launches.size(), 1);
+        QCOMPARE(seams->launcher.launches[0].target, page("b.html"));
+        QCOMPARE(seams->launcher.launches[0].owner, &form);
+        QTRY_VERIFY_WITH_TIMEOUT(form.panel(1)->text().startsWith(QStringLiteral("Дата и время: ")), 3000);
+        QVERIFY(seams->boxes.shown.isEmpty());
+    }
+
+    void aMissingPluginIsNamedInTheWindow()
+    {
+        PluginWebViewFactory plugins; // this test program's folder holds no plugin
+        Seams withPlugins = ::seams();
+        withPlugins.webViews = &plugins;
+        const Seams previous = installSeams(withPlugins);
+        TForm2 form;
+        form.show();
+        installSeams(previous);
+        QVERIFY(!form.webView());
+        QVERIFY(form.fallback());
+        QVERIFY(form.fallback()->message()->text().contains(QStringLiteral("libtagloom_webview.so")));
+        QVERIFY(form.fallback()->isVisible());
+    }
+
+    void followingRendersTheDocumentAfterTheLastEdit()
+    {
+        TestDocument document;
+        document.body = QStringLiteral("<p>один</p>");
+        document.path = page("site/index.html");
+        TestSetting setting;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        form.show();
+        QVERIFY(!form.isFollowing());
+
+        form.N2->trigger();
+        QVERIFY(form.isFollowing());
+        QCOMPARE(setting.written, QList<bool>{true});
+        QCOMPARE(form.panel(0)->text(), QStringLiteral("Документ"));
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+        QCOMPARE(seams->webViews.rendered[0].html, document.body);
+        QCOMPARE(seams->webViews.rendered[0].baseUrl, QUrl::fromLocalFile(page("site/")));
+
+        for (int i = 0; i < 20; ++i)
+            document.edit(QStringLiteral("<p>%1</p>").arg(i));
+        QTest::qWait(DocumentFollower::QuietMilliseconds / 2);
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+        QTRY_COMPARE(seams->webViews.rendered.size(), 2);
+        QCOMPARE(seams->webViews.rendered[1].html, QStringLiteral("<p>19</p>"));
+        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QCOMPARE(seams->webViews.rendered.size(), 2);
+
+        form.N2->trigger();
+        QVERIFY(!form.isFollowing());
+        QCOMPARE(setting.written, (QList<bool>{true, false}));
+        document.edit(QStringLiteral("after"));
+        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QCOMPARE(seams->webViews.rendered.size(), 2);
+    }
+
+    void openingAPageStopsFollowing()
+    {
+        TestDocument document;
+        TestSetting setting;
+        setting.on = true;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        QVERIFY(form.isFollowing());
+        QVERIFY(form.N2->isChecked());
+        QVERIFY(setting.written.isEmpty());
+        QVERIFY(seams->webViews.rendered.isEmpty());
+        form.show();
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+
+        seams->files.answers = {page("c.htm")};
+        form.N1->trigger();
+        QVERIFY(!form.isFollowing());
+        QVERIFY(!form.N2->isChecked());
+        QCOMPARE(setting.written, QList<bool>{false});
+        QCOMPARE(seams->webViews.navigated, QList<QUrl>{QUrl::fromLocalFile(page("c.htm"))});
+        document.edit(QStringLiteral("x"));
+        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+    }
+
+    void baseUrlIsTheDocumentsFolder_data()
+    {
+        QTest::addColumn<QString>("savePath");
+        QTest::addColumn<QString>("workingFolder");
+        QTest::addColumn<QUrl>("expected");
+        QTest::newRow("saved") << "/home/u/site/index.html" << "/tmp" << QUrl("file:///home/u/site/");
+        QTest::newRow("never saved") << "" << "/home/u/work" << QUrl("file:///home/u/work/");
+        QTest::newRow("root") << "/a.htm" << "/tmp" << QUrl("file:///");
+        QTest::newRow("Cyrillic") << "/home/u/сайт/a.htm" << "/tmp" << QUrl::fromLocalFile("/home/u/сайт/");
+    }
+    void baseUrlIsTheDocumentsFolder()
+    {
+        QFETCH(QString, savePath);
+        QFETCH(QString, workingFolder);
+        QFETCH(QUrl, expected);
+        QCOMPARE(DocumentFollower::baseUrlFor(savePath, workingFolder), expected);
+    }
+};
+
+QTEST_MAIN(PreviewWindowTest)
+#include "test_preview_window.moc"
