@@ -7,18 +7,9 @@
 set -euo pipefail
 
 build=$(realpath "$1")
-missing=()
-for tool in desktop-file-validate appstreamcli; do
-  command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ -n "${CI:-}" ]; then
-    echo "FAIL: missing ${missing[*]} (scripts/install-deps.sh installs them)" >&2
-    exit 1
-  fi
-  echo "SKIP: missing ${missing[*]}"
-  exit 77
-fi
+# shellcheck source=require_tools.sh
+source "$(dirname "$0")/require_tools.sh"
+require_tools desktop-file-validate appstreamcli
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

@@ -9,18 +9,9 @@
 set -euo pipefail
 
 program=$(realpath "$1")
-missing=()
-for tool in Xvfb openbox trayer xdotool xprop xwininfo; do
-  command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ -n "${CI:-}" ]; then
-    echo "FAIL: missing ${missing[*]} (scripts/install-deps.sh installs them)" >&2
-    exit 1
-  fi
-  echo "SKIP: missing ${missing[*]}"
-  exit 77
-fi
+# shellcheck source=require_tools.sh
+source "$(dirname "$0")/require_tools.sh"
+require_tools Xvfb openbox trayer xdotool xprop xwininfo
 
 work=$(mktemp -d)
 pids=()
