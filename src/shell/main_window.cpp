@@ -303,6 +303,16 @@ QMenu *TForm1::submenu(const QString &name)
     return menu;
 }
 
+QMenu *TForm1::extraSection(const QString &menuName)
+{
+    QMenu *menu = submenu(menuName);
+    if (!m_extraSections.contains(menuName)) {
+        menu->addSeparator();
+        m_extraSections.insert(menuName);
+    }
+    return menu;
+}
+
 void TForm1::addMenuItem(const CommandRow &row)
 {
     const QString name = QString::fromLatin1(row.item);

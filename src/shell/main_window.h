@@ -77,6 +77,10 @@ public:
     QToolButton *button(Command command) const;
     QAction *menuItem(const QString &name) const { return m_menuItems.value(name); }
     QAction *menuItem(Command command) const;
+    // The section after the command table's items of a menu-bar submenu ("N1",
+    // "N28"): the first call adds its separator. Features beyond the command
+    // table add their items here, in the order the features are built.
+    QMenu *extraSection(const QString &menuName);
 
     QPrinter &printer();
     int launchCount() const;
@@ -164,6 +168,7 @@ private:
     QMap<int, QToolButton *> m_speedButtons;
     QMap<QString, QAction *> m_menuItems;
     QMap<QString, QMenu *> m_submenus;
+    QSet<QString> m_extraSections;
     WindowSet m_windows;
     bool m_previewShown = false;
     bool m_selectingTab = false; // the program sets the tab strip's tab
