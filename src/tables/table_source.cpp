@@ -65,6 +65,7 @@ void TableSource::open()
 
     prefixed([&] {
         std::unique_ptr<TableReader> reader = readerForFile(m_path);
+        reader->setStopCheck([this] { return m_progress && !m_progress(0, -1); });
         const QStringList names = reader->tableNames(m_path);
         QString table;
         if (names.size() == 1) {

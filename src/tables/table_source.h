@@ -13,6 +13,13 @@ public:
     virtual QStringList tableNames(const QString &path) = 0;
     // The table's records from its first; tableName is empty for formats holding one table.
     virtual std::unique_ptr<TableRows> open(const QString &path, const QString &tableName) = 0;
+
+    // Asked now and then while listing the tables or opening one takes long;
+    // true stops it with TableReadCancelled.
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+
+protected:
+    std::function<bool()> m_stopCheck;
 };
 
 // The reader for the file, chosen by its first bytes, not its extension.
