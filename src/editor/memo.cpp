@@ -50,6 +50,9 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    // A jump far into a long highlighted page shows at once; the text before
+    // it is styled in the background, a piece at a time.
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
@@ -301,7 +304,7 @@ bool Memo::swapInDocument(QByteArrayView utf8)
     // Without highlighting the document keeps no style bytes at all.
     const long options = m_highlighting ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
     auto *loader = reinterpret_cast<ILoader *>(
-        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), options));
+        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(utf8.size() + 1), options));
     if (!loader || loader->AddData(utf8.isEmpty() ? "" : utf8.data(), utf8.size()) != SC_STATUS_OK) {
         if (loader) loader->Release();
         return false;

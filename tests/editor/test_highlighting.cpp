@@ -218,7 +218,7 @@ private slots:
             page += "<TR><TD BGCOLOR=\"#FFFFEE\">\xcf\xf0\xe8\xe2\xe5\xf2 &amp; world</TD></TR>\r\n";
         memo->loadDocument(write("big.html", page));
         styleWhatIsShown();
-        const long length = memo->SendScintilla(B::SCI_GETLENGTH);
+        long length = memo->SendScintilla(B::SCI_GETLENGTH);
         const long styled = memo->SendScintilla(B::SCI_GETENDSTYLED);
         QVERIFY2(styled > 0 && styled < 64 * 1024, qPrintable(QString::number(styled)));
         QCOMPARE(styleAt(*memo, memo->documentText().left(40), "BGCOLOR"), int(QsciLexerHTML::Attribute));
@@ -227,6 +227,15 @@ private slots:
         styleWhatIsShown();
         QVERIFY(memo->SendScintilla(B::SCI_GETENDSTYLED) < 64 * 1024);
         QVERIFY(length > 4 * 1024 * 1024);
+
+        // A jump to the end shows at once; what lies before is styled in the background.
+        length = memo->SendScintilla(B::SCI_GETLENGTH);
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        styleWhatIsShown();
+        QVERIFY(memo->SendScintilla(B::SCI_GETENDSTYLED) < length);
+        QTRY_COMPARE_WITH_TIMEOUT(memo->SendScintilla(B::SCI_GETENDSTYLED), length, 60000);
+        QCOMPARE(memo->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(length - 12)),
+                 long(QsciLexerHTML::Tag)); // the last </TR>
     }
 
     void cssPiecesGetTheirRoles_data()
