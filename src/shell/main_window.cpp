@@ -7,7 +7,9 @@
 #include "shell/address_box.h"
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
+#include "shell/document_format.h"
 #include "shell/editor_look.h"
+#include "shell/encoding_reopen.h"
 #include "shell/file_commands.h"
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
@@ -16,6 +18,7 @@
 #include "shell/tab_strip_fit.h"
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
+#include "shell/view_options.h"
 #include "shell/virtual_key.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -381,6 +384,9 @@ void TForm1::buildFeatures()
     m_addressBox = new AddressBox(this, *ComboBox1);
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
     m_tray = new TrayFeature(this);
+    m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
+    m_encodingReopen = new EncodingReopen(this, *Memo1, *m_fileCommands, *StatusBar2);
+    m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
@@ -401,6 +407,7 @@ void TForm1::writeSettings() { m_settingsAndClock->writeSettings(); }
 void TForm1::FormCreate()
 {
     m_settingsAndClock->readSettings();
+    m_viewOptions->readSettings();
     runGuarded([this] {
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();

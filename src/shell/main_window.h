@@ -9,7 +9,9 @@
 
 class AddressBox;
 class CloseRequests;
+class DocumentFormat;
 class EditorLook;
+class EncodingReopen;
 class FileCommands;
 class FindAndReplace;
 class Insertion;
@@ -27,6 +29,7 @@ class SettingsAndClock;
 class StatusBar;
 class ToolbarPanel;
 class TrayFeature;
+class ViewOptions;
 
 // The windows of the program besides the main window, created at start-up.
 struct WindowSet {
@@ -86,6 +89,7 @@ public:
     int launchCount() const;
     QString rememberedSavePath() const;
     TrayFeature &tray() const { return *m_tray; }
+    EncodingReopen &encodingReopen() const { return *m_encodingReopen; }
 
 public slots:
     void SpeedButton1Click();  // Open
@@ -163,6 +167,9 @@ private:
     FindAndReplace *m_findAndReplace = nullptr;
     AddressBox *m_addressBox = nullptr;
     TrayFeature *m_tray = nullptr;
+    ViewOptions *m_viewOptions = nullptr;
+    EncodingReopen *m_encodingReopen = nullptr;
+    DocumentFormat *m_documentFormat = nullptr;
     CloseRequests *m_closeRequests = nullptr;
 
     QMap<int, QToolButton *> m_speedButtons;
