@@ -7,10 +7,13 @@
 #include "shell/address_box.h"
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
+#include "shell/disk_change_watch.h"
 #include "shell/editor_look.h"
 #include "shell/file_commands.h"
+#include "shell/file_drop.h"
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
+#include "shell/recent_files_menu.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/tab_strip_fit.h"
@@ -381,6 +384,9 @@ void TForm1::buildFeatures()
     m_addressBox = new AddressBox(this, *ComboBox1);
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
     m_tray = new TrayFeature(this);
+    new RecentFilesMenu(*extraSection(QStringLiteral("N1")), *m_fileCommands);
+    new FileDrop(*this, *m_fileCommands);
+    new DiskChangeWatch(this, *Memo1, *m_fileCommands);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
