@@ -6,6 +6,7 @@
 #include "support/test_files.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {

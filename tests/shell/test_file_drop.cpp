@@ -6,8 +6,10 @@
 #include "support/main_window_fixture.h"
 #include "support/test_files.h"
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QMimeData>
+#include <QToolButton>
 #include <QtTest>
 
 class FileDropTest : public QObject {
@@ -111,7 +113,7 @@ private slots:
     {
         QFETCH(QString, target);
         QWidget *widget = target == u"editor" ? editorArea()
-            : target == u"address"            ? form->ComboBox1->lineEdit()
+            : target == u"address"            ? static_cast<QWidget *>(form->ComboBox1->lineEdit())
             : target == u"status"             ? static_cast<QWidget *>(form->StatusBar1)
                                               : static_cast<QWidget *>(form);
         const QString dropped = page(QStringLiteral("dropped.html"), "<P>\n");

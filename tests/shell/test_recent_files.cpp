@@ -6,6 +6,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_files.h"
 #include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 class RecentFilesTest : public QObject {
@@ -95,6 +96,11 @@ private slots:
         recent.add(QStringLiteral("/doc/four.html"));
         QCOMPARE(recent.paths(), (QStringList{"/doc/four.html", "/doc/three.html", "/doc/Тексты/два & три.html",
                                               "/doc/one.html"}));
+
+        // A name the settings file could not give back whole is not kept.
+        recent.add(QStringLiteral("/doc/two\nlines.html"));
+        recent.add(QStringLiteral("/") + QString(IniFile::MaxValueLength, u'x'));
+        QCOMPARE(RecentFiles(settings()).paths().first(), QStringLiteral("/doc/four.html"));
     }
 
     void openSaveAndSaveAsPutTheFileOnTop()
