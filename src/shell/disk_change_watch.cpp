@@ -45,8 +45,13 @@ DiskChangeWatch::DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);
     connect(&m_settle, &QTimer::timeout, this, &DiskChangeWatch::checkWhenIdle);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
+    // Counted from the first event: a folder that never rests still gets looked at.
+    const auto changed = [this] {
+        if (!m_settle.isActive())
+            m_settle.start();
+    };
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
     connect(&files, &FileCommands::savePathSet, this, &DiskChangeWatch::follow);
 }
 

@@ -11,13 +11,13 @@ class QWidget;
 
 // Watches the file behind the document's save path, and its folder (programs
 // that save by replacing the file give it a new inode, which a watch on the
-// file alone loses), and hands each quiet moment after a change to the
-// DiskChangeGuard. A question waits while another dialog is open.
+// file alone loses), and hands the file to the DiskChangeGuard shortly after
+// each change. A question waits while another dialog or a menu is open.
 class DiskChangeWatch : public QObject {
     Q_OBJECT
 public:
-    // How long the file must stay quiet before it is looked at: a save by
-    // another program is often several steps.
+    // How long after a change the file is looked at: a save by another
+    // program is often several steps.
     static constexpr int SettleMs = 200;
 
     DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files);
