@@ -707,3 +707,12 @@ void Memo::contextMenuEvent(QContextMenuEvent *event)
     }
     QsciScintilla::contextMenuEvent(event);
 }
+
+void Memo::dropEvent(QDropEvent *event)
+{
+    // Dropped text is one change of its own, undone in one step like a paste;
+    // a move inside the editor (its delete and its insert) too.
+    m_undo.close();
+    QsciScintilla::dropEvent(event);
+    m_undo.close();
+}

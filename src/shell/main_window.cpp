@@ -8,11 +8,14 @@
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
 #include "shell/document_format.h"
+#include "shell/disk_change_watch.h"
 #include "shell/editor_look.h"
 #include "shell/encoding_reopen.h"
 #include "shell/file_commands.h"
+#include "shell/file_drop.h"
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
+#include "shell/recent_files_menu.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/tab_strip_fit.h"
@@ -387,6 +390,9 @@ void TForm1::buildFeatures()
     m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
     m_encodingReopen = new EncodingReopen(this, *Memo1, *m_fileCommands, *StatusBar2);
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
+    new RecentFilesMenu(*extraSection(QStringLiteral("N1")), *m_fileCommands);
+    new FileDrop(*this, *m_fileCommands);
+    new DiskChangeWatch(this, *Memo1, *m_fileCommands);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
