@@ -1,4 +1,5 @@
 #pragma once
+#include "tables/moment_format.h"
 #include "tables/table_rows.h"
 #include <QLocale>
 
@@ -18,26 +19,10 @@ public:
     QString text(const QVariant &value, TableField::Kind kind) const;
 
 private:
-    // A format made only of day, month, year, hour, minute and second numbers
-    // and plain separators is written directly; any other goes to QLocale.
-    struct Piece {
-        char16_t field = 0; // 'd', 'M', 'y', 'h', 'H', 'm', 's', 'z' or 0 for literal text
-        int width = 0;
-        QString literal;
-    };
-    static bool compile(const QString &format, QList<Piece> &pieces);
-    static void append(QString &out, const QList<Piece> &pieces, const QDate &date, const QTime &time);
-
-    void appendDate(QString &out, const QDate &date) const;
-    void appendTime(QString &out, const QTime &time) const;
     void appendNumber(QString &out, double number) const;
 
     QLocale m_locale;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QList<Piece> m_datePieces;
-    QList<Piece> m_timePieces;
-    bool m_fastDate = false;
-    bool m_fastTime = false;
+    MomentFormat m_date;
+    MomentFormat m_time;
     QString m_decimalPoint;
 };

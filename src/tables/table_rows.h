@@ -2,6 +2,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <QTime>
@@ -74,6 +75,16 @@ public:
     virtual std::optional<qint64> position() const { return std::nullopt; }
     // Makes the record at a position taken from position() the current one.
     virtual void seek(qint64 position) { Q_UNUSED(position); }
+
+    // Makes the walk follow the values of some fields, as TableIndex orders
+    // them, with texts by the locale's collation; asked before the first
+    // record is taken. False when the reader cannot order its records itself.
+    virtual bool orderBy(const QList<int> &keyFields, const QLocale &locale)
+    {
+        Q_UNUSED(keyFields);
+        Q_UNUSED(locale);
+        return false;
+    }
 
     // Asked now and then while the reader waits on a long piece of work of its
     // own (a sort, a view being worked out); true stops the read with
