@@ -1,6 +1,7 @@
 #include "tables/display_texts.h"
 #include "platform/date_time_texts.h"
 #include <QDateTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +12,31 @@ DisplayTexts::DisplayTexts()
 {
     m_decimalPoint = m_locale.decimalPoint();
     if (m_decimalPoint.isEmpty()) m_decimalPoint = QStringLiteral(".");
+    if (m_decimalPoint.size() == 1 && m_decimalPoint.at(0).unicode() < 0x80)
+        m_asciiPoint = char(m_decimalPoint.at(0).unicode());
+}
+
+std::string_view DisplayTexts::asciiText(const TableValue &value, std::array<char, 64> &room) const
+{
+    char *const start = room.data();
+    switch (value.type) {
+    case TableValue::Integer:
+        return {start, size_t(std::to_chars(start, start + room.size(), value.integer).ptr - start)};
+    case TableValue::Float: {
+        // As appendNumber writes everyday magnitudes; the rest go through it.
+        const double magnitude = std::abs(value.number);
+        if (!m_asciiPoint || !(magnitude >= 1e-7 && magnitude < 1e15)) return {};
+        const auto result = std::to_chars(start, start + room.size(), value.number, std::chars_format::fixed);
+        if (result.ec != std::errc()) return {};
+        if (m_asciiPoint != '.')
+            if (char *point = std::find(start, result.ptr, '.'); point != result.ptr) *point = m_asciiPoint;
+        return {start, size_t(result.ptr - start)};
+    }
+    case TableValue::Logical:
+        return value.logical ? std::string_view("True") : std::string_view("False");
+    default:
+        return {};
+    }
 }
 
 void DisplayTexts::appendNumber(QString &out, double number) const

@@ -140,18 +140,20 @@ void MomentFormat::appendDate(QString &out, const QDate &date) const
         out += m_locale.toString(date, m_format);
         return;
     }
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // the calendar works them out once
     for (const Piece &piece : m_pieces) {
         switch (piece.field) {
         case Literal: out += piece.text; break;
-        case Day: appendDigits(out, date.day(), piece.width); break;
+        case Day: appendDigits(out, day, piece.width); break;
         case DayName:
             out += (piece.width == 3 ? m_shortDays : m_longDays)[size_t(date.dayOfWeek() - 1)];
             break;
-        case Month: appendDigits(out, date.month(), piece.width); break;
+        case Month: appendDigits(out, month, piece.width); break;
         case MonthName:
-            out += (piece.width == 3 ? m_shortMonths : m_longMonths)[size_t(date.month() - 1)];
+            out += (piece.width == 3 ? m_shortMonths : m_longMonths)[size_t(month - 1)];
             break;
-        case Year: appendDigits(out, piece.width == 2 ? date.year() % 100 : date.year(), piece.width); break;
+        case Year: appendDigits(out, piece.width == 2 ? year % 100 : year, piece.width); break;
         default: break;
         }
     }

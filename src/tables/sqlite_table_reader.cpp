@@ -164,11 +164,6 @@ public:
 
     bool next() override
     {
-        if (m_order) {
-            m_onRow = m_order->step();
-            if (m_onRow) seek(sqlite3_column_int64(m_order->handle(), 0));
-            return m_onRow;
-        }
         m_current = m_walk.get();
         m_onRow = m_walk->step();
         return m_onRow;
@@ -196,15 +191,31 @@ public:
                        m_texts[size_t(field)], m_variants[size_t(field)]);
     }
 
-    // The walk goes through the row ids in the order of the keys, and finds
-    // each record by its row id: SQLite sorts only the keys, not the records.
+    bool utf8Text(int field, QByteArrayView &utf8) override
+    {
+        if (!m_onRow || field < 0 || field >= m_fields.size()) return false;
+        const TableField::Kind kind = m_fields.at(field).kind;
+        if (kind == TableField::Date || kind == TableField::Time || kind == TableField::DateTime) return false;
+        sqlite3_value *value = sqlite3_column_value(m_current->handle(), field + m_first);
+        if (sqlite3_value_type(value) != SQLITE_TEXT) return false;
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        utf8 = QByteArrayView(bytes, sqlite3_value_bytes(value));
+        return !utf8.isEmpty();
+    }
+
+    // SQLite sorts the records by the keys of the fields as the index of
+    // keys would (TableIndex), with the row id last so that equal keys keep
+    // the table's order. Its sort spills to temporary files rather than the
+    // heap: they hold no more than the table itself, and the records come
+    // back in order without seeking each one.
     bool orderBy(const QList<int> &keyFields, const QLocale &locale) override
     {
         if (m_rowId.isEmpty()) return false;
         m_ordering = std::make_unique<Ordering>(locale);
         sqlite3 *db = m_db.handle();
-        if (sqlite3_create_collation_v2(db, collationName, SQLITE_UTF8, this, &SqliteRows::collate, nullptr)
-                != SQLITE_OK
+        if (sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_create_collation_v2(db, collationName, SQLITE_UTF8, this, &SqliteRows::collate, nullptr)
+                   != SQLITE_OK
             || sqlite3_create_function_v2(db, rankFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
                                           &SqliteRows::rankOf, nullptr, nullptr, nullptr)
                    != SQLITE_OK
@@ -220,9 +231,10 @@ public:
                   << QLatin1String(keyFunction) + arguments + QStringLiteral(" COLLATE ")
                          + QLatin1String(collationName);
         }
-        terms << m_rowId; // equal keys keep the table's order
-        m_order = std::make_unique<Statement>(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                                        .arg(m_rowId, m_table, terms.join(QStringLiteral(", "))));
+        terms << m_rowId;
+        m_walk = std::make_unique<Statement>(m_db, QStringLiteral("SELECT %1, * FROM %2 ORDER BY %3")
+                                                       .arg(m_rowId, m_table, terms.join(QStringLiteral(", "))));
+        m_current = m_walk.get();
         return true;
     }
 
@@ -288,7 +300,10 @@ private:
             return TableValue::ofFloat(sqlite3_value_double(value));
         case SQLITE_TEXT: {
             const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-            decoded(QByteArrayView(bytes, sqlite3_value_bytes(value)), text);
+            const QByteArrayView utf8(bytes, sqlite3_value_bytes(value));
+            if (kind == TableField::Date)
+                if (const QDate date = isoDate(utf8); date.isValid()) return TableValue::ofDate(date);
+            decoded(utf8, text);
             if (kind == TableField::Date || kind == TableField::Time || kind == TableField::DateTime) {
                 moment = momentFromText(text, kind);
                 return TableValue::of(moment);
@@ -304,25 +319,52 @@ private:
         }
     }
 
+    // A date written as yyyy-MM-dd and nothing else; invalid for any other text.
+    static QDate isoDate(QByteArrayView text)
+    {
+        if (text.size() != 10 || text[4] != '-' || text[7] != '-') return {};
+        int numbers[3] = {0, 0, 0};
+        const int starts[3] = {0, 5, 8}, ends[3] = {4, 7, 10};
+        for (int part = 0; part < 3; ++part) {
+            for (int i = starts[part]; i < ends[part]; ++i) {
+                if (text[i] < '0' || text[i] > '9') return {};
+                numbers[part] = numbers[part] * 10 + (text[i] - '0');
+            }
+        }
+        return QDate(numbers[0], numbers[1], numbers[2]);
+    }
+
     // What ordering needs: the collator and room to decode the texts it compares.
     struct Ordering {
         explicit Ordering(const QLocale &locale) : collator(TableOrder::textCollator(locale)) {}
         QCollator collator;
         QString left, right;
+        std::vector<char16_t> leftAscii, rightAscii;
         QVariant moment;
     };
     static constexpr const char *collationName = "tagloom_text";
     static constexpr const char *rankFunction = "tagloom_rank";
     static constexpr const char *keyFunction = "tagloom_key";
 
+    // A text to compare, as the walk shows it; ASCII is widened without the decoder.
+    QStringView comparedText(const void *bytes, int length, QString &text, std::vector<char16_t> &ascii)
+    {
+        const auto *p = static_cast<const unsigned char *>(bytes);
+        ascii.resize(size_t(length));
+        for (int i = 0; i < length; ++i) {
+            if (p[i] >= 0x80) return decoded(QByteArrayView(p, length), text);
+            ascii[size_t(i)] = p[i];
+        }
+        return QStringView(ascii.data(), length);
+    }
+
     // Texts compare as the walk shows them, by the user's collation.
     static int collate(void *rows, int leftLength, const void *left, int rightLength, const void *right)
     {
         auto *self = static_cast<SqliteRows *>(rows);
-        Ordering &ordering = *self->m_ordering;
-        return ordering.collator.compare(
-            self->decoded(QByteArrayView(static_cast<const char *>(left), leftLength), ordering.left),
-            self->decoded(QByteArrayView(static_cast<const char *>(right), rightLength), ordering.right));
+        Ordering &o = *self->m_ordering;
+        return o.collator.compare(self->comparedText(left, leftLength, o.left, o.leftAscii),
+                                  self->comparedText(right, rightLength, o.right, o.rightAscii));
     }
 
     TableValue orderedValue(sqlite3_value **arguments)
@@ -384,7 +426,6 @@ private:
     int m_first = 0;
     std::unique_ptr<Statement> m_walk;
     std::unique_ptr<Statement> m_find;
-    std::unique_ptr<Statement> m_order; // the row ids in the order asked for
     std::unique_ptr<Ordering> m_ordering;
     Statement *m_current = nullptr;
     bool m_onRow = false;

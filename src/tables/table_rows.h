@@ -70,6 +70,16 @@ public:
     // A field of the current record.
     virtual TableValue value(int field) = 0;
 
+    // The text of a field of the current record as the reader holds it in
+    // UTF-8, when it does and the text is not empty: value() gives the same
+    // text decoded by a stateless QStringDecoder. False otherwise.
+    virtual bool utf8Text(int field, QByteArrayView &utf8)
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(utf8);
+        return false;
+    }
+
     // Where the current record lies, to come back to it with seek; nullopt
     // when the reader can only go forward.
     virtual std::optional<qint64> position() const { return std::nullopt; }

@@ -256,6 +256,12 @@ TableValue TableSource::value(int field)
     return prefixed([&] { return m_rows->value(field); });
 }
 
+bool TableSource::utf8Text(int field, QByteArrayView &utf8)
+{
+    if (eof() || (m_index && !m_heldRecords.isEmpty())) return false;
+    return m_rows->utf8Text(field, utf8);
+}
+
 QString TableSource::displayText(int field)
 {
     if (eof() || field < 0 || field >= m_rows->fields().size()) return {};

@@ -81,6 +81,9 @@ public:
     // A field of the current record; text stays valid until the walk moves on.
     TableValue value(int field);
     QString displayText(int field);
+    // The field's text in UTF-8 as the reader holds it, when it does (see
+    // TableRows::utf8Text): it can be written without decoding.
+    bool utf8Text(int field, QByteArrayView &utf8);
     const DisplayTexts &displayTexts() const { return *m_texts; }
 
 private:
