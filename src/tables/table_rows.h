@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One column of a table, with the kind of its values (for display and ordering).
 struct TableField {
@@ -85,6 +86,12 @@ public:
     virtual std::optional<qint64> position() const { return std::nullopt; }
     // Makes the record at a position taken from position() the current one.
     virtual void seek(qint64 position) { Q_UNUSED(position); }
+
+    // How many records the reader reads ahead of the seeks of an ordered
+    // walk at once; 0 when it does not.
+    virtual qsizetype readAheadCount() const { return 0; }
+    // Told the positions the next seeks will go to, in the walk's order.
+    virtual void readAhead(const std::vector<qint64> &positions) { Q_UNUSED(positions); }
 
     // Makes the walk follow the values of some fields, as TableIndex orders
     // them, with texts by the locale's collation; asked before the first

@@ -232,6 +232,13 @@ void TableSource::step()
         ++m_indexAt;
         m_atEnd = m_indexAt >= m_index->size();
         if (!m_atEnd && m_heldRecords.isEmpty()) {
+            if (const qsizetype ahead = m_rows->readAheadCount(); ahead > 0 && m_indexAt % ahead == 0) {
+                std::vector<qint64> positions;
+                positions.reserve(size_t(ahead));
+                for (qsizetype at = m_indexAt; at < m_index->size() && at < m_indexAt + ahead; ++at)
+                    positions.push_back(m_index->position(at));
+                prefixed([&] { m_rows->readAhead(positions); });
+            }
             const qint64 position = m_index->position(m_indexAt);
             prefixed([&] { m_rows->seek(position); });
         }
