@@ -166,6 +166,50 @@ char *appendWindows1251(char *out, QStringView text)
     return appendSingleByte(SingleByteCodePage::windows1251(), out, text);
 }
 
+char *appendUtf8AsWindows1251(char *out, QByteArrayView utf8)
+{
+    const auto &table = reverseTable();
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
+    while (p < end) {
+        char32_t cp = *p;
+        if (cp < 0x80) {
+            *out++ = static_cast<char>(cp);
+            ++p;
+            continue;
+        }
+        if (cp >= 0xC2 && cp <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            cp = (cp & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if (cp >= 0xE0 && cp <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            cp = (cp & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            // Overlong forms, surrogates, the byte-order mark and noncharacters
+            // are left to a full decoding.
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF || (cp >= 0xFDD0 && cp <= 0xFDEF)
+                || cp >= 0xFFFE)
+                return nullptr;
+            p += 3;
+        } else {
+            return nullptr; // invalid bytes, or a character beyond the Basic Multilingual Plane
+        }
+        if (cp < table.bytes.size() && table.bytes[cp]) {
+            *out++ = static_cast<char>(table.bytes[cp]);
+            continue;
+        }
+        *out++ = '&';
+        *out++ = '#';
+        char digits[8];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + cp % 10);
+            cp /= 10;
+        } while (cp);
+        while (count) *out++ = digits[--count];
+        *out++ = ';';
+    }
+    return out;
+}
+
 QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding)
 {
     if (!isSingleByte(encoding))
