@@ -470,20 +470,8 @@ void TForm1::showWindow(QWidget *window)
     window->activateWindow();
 }
 
-void TForm1::showPreviewWindow()
-{
-    QWidget *preview = m_windows.form2;
-    if (!preview)
-        return;
-    if (preview->isHidden() && !m_previewShown) {
-        m_previewShown = true;
-        preview->showMaximized();
-    }
-    showWindow(preview);
-}
-
-void TForm1::SpeedButton3Click() { showPreviewWindow(); }
-void TForm1::SpeedButton23Click() { showPreviewWindow(); }
+void TForm1::SpeedButton3Click() { showWindow(m_windows.form2); }
+void TForm1::SpeedButton23Click() { showWindow(m_windows.form2); }
 void TForm1::SpeedButton10Click() { showWindow(m_windows.form4); }
 void TForm1::SpeedButton29Click() { showWindow(m_windows.form7); }
 void TForm1::SpeedButton30Click() { showWindow(m_windows.form5); }

@@ -155,7 +155,6 @@ private:
     void layOutOverlays();
     void FormClose(QCloseEvent *event);
     void showWindow(QWidget *window);
-    void showPreviewWindow();
     void PageControl1Change();
     bool leavesKeyToPopup(QEvent *event) const;
     bool claimsShortcut(QObject *watched, QEvent *event) const;
@@ -177,7 +176,6 @@ private:
     QMap<QString, QMenu *> m_submenus;
     QSet<QString> m_extraSections;
     WindowSet m_windows;
-    bool m_previewShown = false;
     bool m_selectingTab = false; // the program sets the tab strip's tab
     QSet<QKeySequence> m_windowShortcuts;
 };
