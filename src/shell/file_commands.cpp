@@ -4,6 +4,7 @@
 #include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
+#include "shell/recovery_copies.h"
 #include "shell/status_bar.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
@@ -36,6 +37,8 @@ void FileCommands::open()
 {
     if (m_openDialog.execute(m_owner)) {
         const QString path = m_openDialog.fileName();
+        if (m_recovery)
+            m_recovery->keepBeforeDiscard();
         m_memo.loadDocument(path);
         m_savePath = QFileInfo(path).absoluteFilePath();
         m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
@@ -45,6 +48,8 @@ void FileCommands::open()
 
 void FileCommands::newDocument()
 {
+    if (m_recovery)
+        m_recovery->keepBeforeDiscard();
     m_memo.newDocument();
     m_savePath.clear();
 }

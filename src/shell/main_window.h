@@ -23,6 +23,7 @@ class QPushButton;
 class QTabBar;
 class QTimer;
 class QToolButton;
+class RecoveryCopies;
 class SettingsAndClock;
 class StatusBar;
 class ToolbarPanel;
@@ -86,6 +87,7 @@ public:
     int launchCount() const;
     QString rememberedSavePath() const;
     TrayFeature &tray() const { return *m_tray; }
+    RecoveryCopies &recovery() const { return *m_recovery; }
 
 public slots:
     void SpeedButton1Click();  // Open
@@ -163,6 +165,7 @@ private:
     FindAndReplace *m_findAndReplace = nullptr;
     AddressBox *m_addressBox = nullptr;
     TrayFeature *m_tray = nullptr;
+    RecoveryCopies *m_recovery = nullptr;
     CloseRequests *m_closeRequests = nullptr;
 
     QMap<int, QToolButton *> m_speedButtons;
