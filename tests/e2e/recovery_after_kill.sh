@@ -12,7 +12,7 @@ set -euo pipefail
 program=$(realpath "$1")
 # shellcheck source=require_tools.sh
 source "$(dirname "$0")/require_tools.sh"
-require_tools Xvfb openbox xdotool xprop xwininfo iconv
+require_tools Xvfb openbox xdotool xprop xwininfo setxkbmap iconv
 
 work=$(mktemp -d)
 pids=()
@@ -33,6 +33,7 @@ fail() {
   xwininfo -root -tree 2>&1 | grep -v '(has no name)' | head -40 >&2 || true
   echo "--- recovery folder:" >&2
   ls -la "$recovery" >&2 || true
+  tail -c 300 "$recovery"/running-*.tagloom-recovery >&2 2>/dev/null || true
   echo "--- program output:" >&2
   cat "$work"/program*.log >&2 || true
   exit 1
@@ -68,6 +69,9 @@ unset DBUS_SESSION_BUS_ADDRESS
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+# Cyrillic letters on the keyboard from the start: xdotool then types them
+# without remapping a key for each, which the program may see too late.
+setxkbmap -layout us,ru
 
 # A home of its own; the copy is refreshed half a second after the last key.
 export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
