@@ -4,6 +4,7 @@
 #include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
+#include "shell/recovery_copies.h"
 #include "shell/status_bar.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
@@ -42,6 +43,8 @@ void FileCommands::open()
 
 void FileCommands::openPath(const QString &path)
 {
+    if (m_recovery)
+        m_recovery->keepBeforeDiscard();
     m_memo.loadDocument(path);
     setSavePath(QFileInfo(path).absoluteFilePath());
     m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
@@ -57,6 +60,8 @@ void FileCommands::setSavePath(const QString &path)
 
 void FileCommands::newDocument()
 {
+    if (m_recovery)
+        m_recovery->keepBeforeDiscard();
     m_memo.newDocument();
     setSavePath(QString());
 }

@@ -16,6 +16,7 @@
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
 #include "shell/recent_files_menu.h"
+#include "shell/recovery_copies.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/tab_strip_fit.h"
@@ -379,6 +380,8 @@ void TForm1::buildTimer()
 void TForm1::buildFeatures()
 {
     m_fileCommands = new FileCommands(this, *Memo1, *StatusBar2, OpenDialog1, SaveDialog1);
+    m_recovery = new RecoveryCopies(this, *Memo1, *m_fileCommands, *StatusBar2, *extraSection(QStringLiteral("N1")));
+    m_fileCommands->setRecoveryCopies(m_recovery);
     m_editorLook = new EditorLook(this, *Memo1);
     m_settingsAndClock = new SettingsAndClock({this, *Memo1, *Panel1, *Panel2, *StatusBar1, *StatusBar2});
     m_insertion = new Insertion(this, *Memo1, *PopupMenu1, *ColorBox1, OpenDialog1);
@@ -420,6 +423,7 @@ void TForm1::FormCreate()
         if (QFileInfo::exists(QStringLiteral("HTML.txt")))
             Memo1->loadDocument(QStringLiteral("HTML.txt"));
     });
+    m_recovery->takeOverLeftBehind();
 }
 
 // ---- Commands, each carried by its feature ----

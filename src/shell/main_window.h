@@ -25,6 +25,7 @@ class QPushButton;
 class QTabBar;
 class QTimer;
 class QToolButton;
+class RecoveryCopies;
 class SettingsAndClock;
 class StatusBar;
 class ToolbarPanel;
@@ -90,6 +91,7 @@ public:
     QString rememberedSavePath() const;
     TrayFeature &tray() const { return *m_tray; }
     EncodingReopen &encodingReopen() const { return *m_encodingReopen; }
+    RecoveryCopies &recovery() const { return *m_recovery; }
 
 public slots:
     void SpeedButton1Click();  // Open
@@ -169,6 +171,7 @@ private:
     ViewOptions *m_viewOptions = nullptr;
     EncodingReopen *m_encodingReopen = nullptr;
     DocumentFormat *m_documentFormat = nullptr;
+    RecoveryCopies *m_recovery = nullptr;
     CloseRequests *m_closeRequests = nullptr;
 
     QMap<int, QToolButton *> m_speedButtons;
