@@ -23,8 +23,6 @@ public:
     DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files);
     ~DiskChangeWatch() override;
 
-    DiskChangeGuard &guard() { return m_guard; }
-
 private:
     void follow(const QString &path);
     void checkWhenIdle();
