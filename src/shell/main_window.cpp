@@ -380,6 +380,7 @@ void TForm1::buildTimer()
 void TForm1::buildFeatures()
 {
     m_fileCommands = new FileCommands(this, *Memo1, *StatusBar2, OpenDialog1, SaveDialog1);
+    new RecentFilesMenu(*extraSection(QStringLiteral("N1")), *m_fileCommands);
     m_recovery = new RecoveryCopies(this, *Memo1, *m_fileCommands, *StatusBar2, *extraSection(QStringLiteral("N1")));
     m_fileCommands->setRecoveryCopies(m_recovery);
     m_editorLook = new EditorLook(this, *Memo1);
@@ -392,8 +393,9 @@ void TForm1::buildFeatures()
     m_tray = new TrayFeature(this);
     m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
     m_encodingReopen = new EncodingReopen(this, *Memo1, *m_fileCommands, *StatusBar2);
+    connect(m_encodingReopen, &EncodingReopen::modifiedTextAboutToBeDiscarded, m_recovery,
+            [this] { m_recovery->keepBeforeDiscard(); });
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
-    new RecentFilesMenu(*extraSection(QStringLiteral("N1")), *m_fileCommands);
     new FileDrop(*this, *m_fileCommands);
     new DiskChangeWatch(this, *Memo1, *m_fileCommands);
     // Typing goes into the document as soon as the window first shows.
