@@ -301,7 +301,9 @@ void Memo::applyDocumentSettings()
 // current one; false when the component could not build it.
 bool Memo::swapInDocument(QByteArrayView utf8)
 {
-    // Without highlighting the document keeps no style bytes at all.
+    // Without highlighting the document keeps no style bytes at all. The
+    // loader gets one byte more than the text: a buffer filled exactly would
+    // be grown, and copied whole, while the text goes in.
     const long options = m_highlighting ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
     auto *loader = reinterpret_cast<ILoader *>(
         SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(utf8.size() + 1), options));
