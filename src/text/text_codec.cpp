@@ -168,7 +168,7 @@ char *appendWindows1251(char *out, QStringView text)
 
 char *appendUtf8AsWindows1251(char *out, QByteArrayView utf8)
 {
-    const auto &table = reverseTable();
+    const SingleByteCodePage &page = SingleByteCodePage::windows1251();
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *end = p + utf8.size();
     while (p < end) {
@@ -192,20 +192,11 @@ char *appendUtf8AsWindows1251(char *out, QByteArrayView utf8)
         } else {
             return nullptr; // invalid bytes, or a character beyond the Basic Multilingual Plane
         }
-        if (cp < table.bytes.size() && table.bytes[cp]) {
-            *out++ = static_cast<char>(table.bytes[cp]);
-            continue;
-        }
-        *out++ = '&';
-        *out++ = '#';
-        char digits[8];
-        int count = 0;
-        do {
-            digits[count++] = char('0' + cp % 10);
-            cp /= 10;
-        } while (cp);
-        while (count) *out++ = digits[--count];
-        *out++ = ';';
+        unsigned char byte;
+        if (page.byteFor(cp, &byte))
+            *out++ = static_cast<char>(byte);
+        else
+            out = writeReference(out, cp);
     }
     return out;
 }
