@@ -94,13 +94,16 @@ QString encodingName(TextEncoding encoding)
     case TextEncoding::Windows1251: return QStringLiteral("windows-1251");
     case TextEncoding::Utf8: return QStringLiteral("UTF-8");
     case TextEncoding::Utf8WithBom: return QStringLiteral("UTF-8 BOM");
+    case TextEncoding::Koi8R: return QStringLiteral("KOI8-R");
+    case TextEncoding::Cp866: return QStringLiteral("CP866");
     }
     return QString();
 }
 
 std::optional<TextEncoding> encodingFromName(const QString &name)
 {
-    for (TextEncoding encoding : {TextEncoding::Windows1251, TextEncoding::Utf8, TextEncoding::Utf8WithBom})
+    for (TextEncoding encoding : {TextEncoding::Windows1251, TextEncoding::Utf8, TextEncoding::Utf8WithBom,
+                                   TextEncoding::Koi8R, TextEncoding::Cp866})
         if (encodingName(encoding) == name)
             return encoding;
     return std::nullopt;
