@@ -51,8 +51,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Проба"), 30000);
         QCOMPARE(view->url(), url);
 
-        view->setHtml(QStringLiteral("<title>Документ</title><img src=\"pic.png\">"),
-                      QUrl::fromLocalFile(folder.path() + QLatin1Char('/')));
+        QTemporaryDir pageFolder;
+        QFile document(pageFolder.filePath(QStringLiteral("document.html")));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write("<title>Документ</title><img src=\"pic.png\">");
+        document.close();
+        view->showDocument(QUrl::fromLocalFile(document.fileName()), QUrl::fromLocalFile(folder.path() + QLatin1Char('/')));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Документ"), 30000);
     }
 };
