@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!preview->isFollowing());
         form->button(Command::Preview)->click();
         preview->N2->trigger();
-        QCOMPARE(seams->webViews.rendered.size(), 1);
+        QTRY_COMPARE(seams->webViews.rendered.size(), 1);
         typeIntoEditor("<b>x</b>");
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
         QCOMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());

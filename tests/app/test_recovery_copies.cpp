@@ -161,8 +161,10 @@ private slots:
         QMenu *fileMenu = form->findChild<QMenu *>(QStringLiteral("N1"));
         const QList<QAction *> items = fileMenu->actions();
         const qsizetype at = items.indexOf(restoreItem());
-        QVERIFY(at > 0);
-        QVERIFY(items[at - 1]->isSeparator());
+        // In the section after the separator, after "Последние файлы".
+        QVERIFY(at > 1);
+        QVERIFY(items[at - 2]->isSeparator());
+        QCOMPARE(items[at - 1]->text(), QStringLiteral("Последние файлы"));
         QCOMPARE(restoreItem()->text(), QStringLiteral("Восстановить несохранённое…"));
         restoreItem()->trigger();
         QCOMPARE(seams->boxes.shown.size(), 1);
