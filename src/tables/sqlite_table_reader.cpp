@@ -20,7 +20,8 @@ QString quotedIdentifier(const QString &name)
 
 // The most memory SQLite may take in this process: a small file can hold a
 // view whose working-out has no end. Temporary tables and sorts are kept in
-// that memory too, so that they are bounded as well.
+// that memory too, so that they are bounded as well; only the sort of a
+// table's own records for an order goes to temporary files (see orderBy).
 constexpr sqlite3_int64 heapLimitBytes = sqlite3_int64(512) << 20;
 // How many virtual machine steps pass between looks at the stop check, and
 // the least time between two of them.
