@@ -407,8 +407,11 @@ private slots:
         QStringList file;
         for (QAction *item : form->menuBar()->actions().at(0)->menu()->actions())
             file.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(file, (QStringList{"Открыть", "Новый документ", "Просмотр", "Сохранить", "Сохранить как...", "-",
-                                    "Печать", "Параметры страницы", "-", "Выход"}));
+        // The command table's items, then (after a separator) those of features beyond it.
+        const QStringList tableItems{"Открыть", "Новый документ", "Просмотр", "Сохранить", "Сохранить как...", "-",
+                                     "Печать", "Параметры страницы", "-", "Выход"};
+        QCOMPARE(file.mid(0, tableItems.size()), tableItems);
+        QVERIFY(file.size() == tableItems.size() || file.at(tableItems.size()) == QStringLiteral("-"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tagloom 3.0"));
 
         // A panel menu item runs the command of the same caption.
