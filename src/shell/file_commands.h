@@ -20,6 +20,9 @@ public:
 
     void newDocument();
     void open();
+    // Opens the file as Open does once its dialog has chosen it (recent files,
+    // a dropped file, a reload); throws Failure as Load document does.
+    void openPath(const QString &path);
     void save();
     void saveAs();
     void insertFile();
@@ -32,8 +35,16 @@ public:
     // Made on first use: a printer loads the print system's plugins.
     QPrinter &printer();
 
+signals:
+    // The document now stands for this file, or for none when empty: after
+    // Open, Save, Save As and New.
+    void savePathSet(const QString &path);
+    void fileOpened(const QString &path);
+    void fileSaved(const QString &path);
+
 private:
     void refreshEditorPanels();
+    void setSavePath(const QString &path);
 
     QWidget *m_owner;
     Memo &m_memo;

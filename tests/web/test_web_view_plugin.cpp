@@ -1,4 +1,5 @@
 // The real browser view: the plugin from the build tree shows a local page.
+#include "platform/shared_gl_context.h"
 #include "platform/web_view.h"
 #include <QApplication>
 #include <QFile>
@@ -27,6 +28,8 @@ private slots:
         const QString pluginPath = QStringLiteral(TAGLOOM_BINARY_DIR "/bin/libtagloom_webview.so");
         if (!QFile::exists(pluginPath))
             QSKIP("the web-view plugin is not built here");
+        // As the program does: the shared context is made just before the plugin loads.
+        provideSharedGlContext();
         QPluginLoader loader(pluginPath);
         auto *factory = qobject_cast<WebViewFactory *>(loader.instance());
         QVERIFY2(factory, qPrintable(loader.errorString()));
@@ -56,7 +59,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     WebViewPluginTest test;
     return QTest::qExec(&test, argc, argv);
