@@ -182,10 +182,12 @@ std::optional<QString> RecoveryCopies::holdSessionLock()
 // typing; the next copy that succeeds takes the text away again.
 void RecoveryCopies::onRunningCopyDone(bool removed, const QString &failure)
 {
+    const QString notice = QStringLiteral("Копия для восстановления не записана!");
     if (failure.isEmpty()) {
         if (!removed && m_failureShown) {
             m_failureShown = false;
-            m_editorBar.setPanelText(kFailurePanel, m_panelBeforeFailure);
+            if (m_editorBar.panelText(kFailurePanel) == notice)
+                m_editorBar.setPanelText(kFailurePanel, m_panelBeforeFailure);
             m_editorBar.setToolTip(QString());
         }
         return;
@@ -194,7 +196,7 @@ void RecoveryCopies::onRunningCopyDone(bool removed, const QString &failure)
         return;
     m_failureShown = true;
     m_panelBeforeFailure = m_editorBar.panelText(kFailurePanel);
-    m_editorBar.setPanelText(kFailurePanel, QStringLiteral("Копия для восстановления не записана!"));
+    m_editorBar.setPanelText(kFailurePanel, notice);
     m_editorBar.setToolTip(QStringLiteral("Копия текста для восстановления не записана в папку %1:\n%2")
                                .arg(QDir::toNativeSeparators(m_store.folder()), failure));
 }

@@ -277,6 +277,14 @@ private slots:
         QCOMPARE(seams->boxes.shown[0].kind, BoxKind::Warning);
         QVERIFY(seams->boxes.shown[0].text.startsWith(QStringLiteral("Копия текста для восстановления не записана")));
         QCOMPARE(form->Memo1->documentText(), QString()); // New still does what it always did
+
+        QVERIFY(QFile::remove(path("blocked")));
+        type(QStringLiteral("z"));
+        recovery().refreshNow();
+        recovery().finishWrites();
+        QCOMPARE(runningCopy(), QByteArray("z"));
+        QCOMPARE(bar.toolTip(), QString());
+        QCOMPARE(bar.panelText(3), QStringLiteral("Открыт файл x.html"));
     }
 };
 
