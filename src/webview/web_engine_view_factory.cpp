@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -32,7 +32,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &target, NavigationType type, bool isMainFrame) override
     {
-        if (isMainFrame && type == NavigationTypeLinkClicked && !document.isEmpty() && url() == document &&
+        if (isMainFrame && type == NavigationTypeLinkClicked && !document.isEmpty() &&
+            url().adjusted(QUrl::RemoveFragment) == document &&
             target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == base) {
             runJavaScript(QStringLiteral("location.hash = %1;")
                               .arg(javaScriptString(target.fragment(QUrl::FullyEncoded))));
@@ -87,7 +88,8 @@ public:
     void showDocument(const QUrl &file, const QUrl &baseUrl) override
     {
         m_page->base = baseUrl;
-        if (m_page->document == file && m_view->url() == file) {
+        // The same page, though a link within it may have added a fragment.
+        if (m_page->document == file && m_view->url().adjusted(QUrl::RemoveFragment) == file) {
             m_restoreScroll = m_page->scrollPosition();
             m_page->triggerAction(QWebEnginePage::Reload);
             return;
@@ -128,10 +130,12 @@ void WebEngineViewFactory::startEngine()
 
 void WebEngineViewFactory::prepareWindow(QWidget *window)
 {
-    // The view draws through OpenGL. A window made without any such child gets
-    // a native window that cannot show it, and Qt makes that native window anew
-    // when the view arrives; this hidden child has it made right from the start.
-    auto *surface = new QOpenGLWidget(window);
+    // The view draws its page through a QQuickWidget, which on most platforms
+    // renders to a texture. A window made without any such child gets a native
+    // window that cannot show it, and Qt makes that native window anew when the
+    // view arrives; this hidden one has it made right from the start (and,
+    // where the platform draws Qt Quick in software, changes nothing).
+    auto *surface = new QQuickWidget(window);
     surface->setObjectName(QStringLiteral("ViewSurface"));
     surface->hide();
 }

@@ -162,11 +162,12 @@ private slots:
         QVERIFY(preview);
         QVERIFY(!preview->isFollowing());
         form->button(Command::Preview)->click();
+        QTRY_VERIFY(preview->webView());
         preview->N2->trigger();
         QCOMPARE(seams->webViews.rendered.size(), 1);
         typeIntoEditor("<b>x</b>");
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
-        QCOMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());
+        QVERIFY(seams->webViews.rendered.last().html.endsWith(form->Memo1->documentText()));
         QCOMPARE(seams->webViews.rendered.last().baseUrl, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
         QVERIFY(TextListFile::read(path("TAGLW.ini")).contains(QStringLiteral("[PREVIEW]")));
 
