@@ -1,6 +1,8 @@
 // libFuzzer harness for the text codec: a document loaded from any bytes and
 // written back gives the same bytes, except that loading stops at the first
-// NUL and that every line break (CR LF, lone CR, lone LF) becomes CR LF.
+// NUL and that every line break (CR LF, lone CR, lone LF) becomes CR LF; the
+// same holds for the bytes read as KOI8-R or CP866, and for LF line ends.
+#include "text/line_ends.h"
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
 #include <cstdint>
@@ -24,5 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (written != expected) abort();
     // Decoding through QString agrees with the fast path.
     if (decodeText(bytes, encoding).toUtf8() != storedToUtf8(body, encoding)) abort();
+
+    const QByteArray lines = TextListFile::normaliseLineBreaks(bytes);
+    for (TextEncoding page : {TextEncoding::Koi8R, TextEncoding::Cp866}) {
+        if (utf8ToStored(storedToUtf8WithCrLf(bytes, page), page) != lines) abort();
+        if (decodeText(bytes, page).toUtf8() != storedToUtf8(bytes, page)) abort();
+    }
+    if (withLineEnds(lines, LineEnds::Lf) != QByteArray(lines).replace("\r\n", "\n")) abort();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "editor/memo.h"
+#include "editor/html_styles.h"
 #include "text/text_list_file.h"
 #include "platform/failure.h"
 #include <QApplication>
@@ -49,6 +50,9 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    // A jump far into a long highlighted page shows at once; the text before
+    // it is styled in the background, a piece at a time.
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
@@ -68,16 +72,18 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
         SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(keyDefinition(key[0], key[1])));
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
-                onModified(position, type, text, length);
+            [this](int position, int type, const char *text, int length, int linesAdded, int, int, int, int, int) {
+                onModified(position, type, text, length, linesAdded);
             });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (m_highlighting && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
+            m_css.colourShownPart(m_textVersion);
+    });
 
     m_font = QFont(QStringLiteral("MS Sans Serif"), 8);
     m_fontColour = palette().color(QPalette::WindowText);
     m_background = palette().color(QPalette::Base);
     setEditorFont(m_font);
-    setFontColour(m_fontColour);
-    setBackgroundColour(m_background);
 }
 
 namespace {
@@ -95,8 +101,12 @@ qint64 utf16Units(const char *text, qint64 length)
 }
 } // namespace
 
-void Memo::onModified(int position, int type, const char *text, int length)
+void Memo::onModified(int position, int type, const char *text, int length, int linesAdded)
 {
+    if (linesAdded != 0)
+        m_lineNumbers.lineCountChanged();
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        ++m_textVersion;
     if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
@@ -274,22 +284,32 @@ void Memo::setWholeTextUtf8(QByteArrayView utf8)
     m_undo.clear();
 }
 
+// What belongs to the document rather than to the view, for a new document.
 void Memo::applyDocumentSettings()
 {
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    ++m_textVersion;
+    if (m_highlighting)
+        HtmlStyles::attachLexer(*this);
+    m_lineNumbers.lineCountChanged();
 }
 
-void Memo::installLoadedText(QByteArrayView utf8)
+// Builds a new document holding the text and shows it in place of the
+// current one; false when the component could not build it.
+bool Memo::swapInDocument(QByteArrayView utf8)
 {
-    auto *loader = reinterpret_cast<ILoader *>(SendScintilla(
-        SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
+    // Without highlighting the document keeps no style bytes at all. The
+    // loader gets one byte more than the text: a buffer filled exactly would
+    // be grown, and copied whole, while the text goes in.
+    const long options = m_highlighting ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
+    auto *loader = reinterpret_cast<ILoader *>(
+        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(utf8.size() + 1), options));
     if (!loader || loader->AddData(utf8.isEmpty() ? "" : utf8.data(), utf8.size()) != SC_STATUS_OK) {
         if (loader) loader->Release();
-        setWholeTextUtf8(utf8);
-        return;
+        return false;
     }
     void *document = loader->ConvertToDocument();
     // The first document stays referenced: the editor's own document object releases it.
@@ -300,33 +320,87 @@ void Memo::installLoadedText(QByteArrayView utf8)
     SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
     applyDocumentSettings();
+    return true;
+}
+
+void Memo::installLoadedText(QByteArrayView utf8)
+{
+    if (!swapInDocument(utf8)) {
+        setWholeTextUtf8(utf8);
+        return;
+    }
     m_units = utf16Units(utf8.data(), utf8.size());
     m_undo.clear();
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
-void Memo::loadDocument(const QString &path)
+// A document loaded without highlighting has no room for styles: the same
+// text moves into one that has, with the selection and the view kept.
+void Memo::giveDocumentStyles()
+{
+    if (!(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE))
+        return;
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    // The old document lives until the new one replaces it.
+    if (!swapInDocument(utf8View()))
+        return;
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+}
+
+Memo::LoadedDocument Memo::readDocumentFile(const QString &path, std::optional<TextEncoding> encoding)
 {
     if (QFileInfo(path).size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     const QByteArray raw = TextListFile::readBytes(path);
     const QByteArrayView text = TextListFile::untilNul(raw);
-    const TextEncoding encoding = detectEncoding(text);
-    const QByteArray utf8 = storedToUtf8WithCrLf(withoutBom(text, encoding), encoding);
-    if (utf8.size() > Capacity)
+    LoadedDocument loaded;
+    if (!encoding) {
+        loaded.encoding = detectEncoding(text);
+        loaded.utf8 = storedToUtf8WithCrLf(withoutBom(text, loaded.encoding), loaded.encoding);
+    } else if (isSingleByte(*encoding)) {
+        loaded.encoding = *encoding;
+        loaded.utf8 = storedToUtf8WithCrLf(text, loaded.encoding);
+    } else {
+        // Asked for UTF-8: with or without its mark, as the file has it; bytes
+        // that are not UTF-8 read as replacement characters.
+        loaded.encoding = detectEncoding(text) == TextEncoding::Utf8WithBom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+        const QByteArrayView body = withoutBom(text, loaded.encoding);
+        loaded.utf8 = isValidUtf8(body) ? storedToUtf8WithCrLf(body, loaded.encoding)
+                                        : storedToUtf8WithCrLf(QString::fromUtf8(body).toUtf8(), loaded.encoding);
+    }
+    if (loaded.utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    // The opened file's encoding and mark become the document's even when its
-    // text is the one already shown (which then keeps selection and undo).
-    m_encoding = encoding;
-    if (utf8View() == QByteArrayView(utf8))
+    return loaded;
+}
+
+void Memo::showLoadedDocument(const LoadedDocument &document)
+{
+    if (document.utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    // The file's encoding and mark become the document's even when its text
+    // is the one already shown (which then keeps selection and undo).
+    setEncoding(document.encoding);
+    if (utf8View() == QByteArrayView(document.utf8))
         return;
-    installLoadedText(utf8);
+    installLoadedText(document.utf8);
     setModifiedMark(false);
+}
+
+void Memo::loadDocument(const QString &path)
+{
+    const LoadedDocument loaded = readDocumentFile(path);
+    showLoadedDocument(loaded);
+    setLineEnds(LineEnds::CrLf);
 }
 
 void Memo::writeDocument(const QString &path) const
 {
-    TextListFile::writeBytes(path, utf8ToStored(utf8View(), m_encoding));
+    TextListFile::writeBytes(path, withLineEnds(utf8ToStored(utf8View(), m_encoding), m_lineEnds));
 }
 
 void Memo::replaceAllText(const QString &text)
@@ -345,8 +419,47 @@ void Memo::replaceAllTextUtf8(QByteArrayView utf8)
 void Memo::newDocument()
 {
     setWholeTextUtf8(QByteArrayView());
-    m_encoding = TextEncoding::Windows1251;
+    setEncoding(TextEncoding::Windows1251);
+    setLineEnds(LineEnds::CrLf);
     setModifiedMark(false);
+}
+
+void Memo::setEncoding(TextEncoding encoding)
+{
+    if (m_encoding == encoding)
+        return;
+    m_encoding = encoding;
+    emit formatChanged();
+}
+
+void Memo::setLineEnds(LineEnds ends)
+{
+    if (m_lineEnds == ends)
+        return;
+    m_lineEnds = ends;
+    emit formatChanged();
+}
+
+void Memo::setHtmlHighlighting(bool on)
+{
+    if (m_highlighting == on)
+        return;
+    m_highlighting = on;
+    if (on) {
+        giveDocumentStyles();
+        HtmlStyles::attachLexer(*this);
+    } else {
+        HtmlStyles::detachLexer(*this);
+        m_css.clearAll();
+    }
+    applyLook();
+    if (on)
+        m_css.colourShownPart(++m_textVersion);
+}
+
+void Memo::setLineNumbers(bool shown)
+{
+    m_lineNumbers.setShown(shown);
 }
 
 void Memo::setModifiedMark(bool modified)
@@ -456,26 +569,33 @@ void Memo::applySelectionColours()
 void Memo::setEditorFont(const QFont &font)
 {
     m_font = font;
-    QsciScintilla::setFont(font);
-    setColor(m_fontColour);
-    setPaper(m_background);
+    QWidget::setFont(font);
+    applyLook();
 }
 
 void Memo::setFontColour(const QColor &colour)
 {
     m_fontColour = colour;
-    setColor(colour);
+    applyLook();
 }
 
 void Memo::setBackgroundColour(const QColor &colour)
 {
     m_background = colour;
-    setPaper(colour);
+    applyLook();
+}
+
+// The font and the colours go to every style, the highlighting's colours over them.
+void Memo::applyLook()
+{
+    HtmlStyles::apply(*this, {m_font, m_fontColour, m_background, m_highlighting});
+    m_css.setPalette(HighlightPalette::forBackground(m_background));
+    m_lineNumbers.lookChanged();
 }
 
 QString Memo::convertTyped(const QString &text) const
 {
-    if (m_encoding != TextEncoding::Windows1251)
+    if (!isSingleByte(m_encoding))
         return text;
     QString converted = text;
     for (qsizetype i = 0; i < converted.size(); ++i) {
@@ -483,7 +603,7 @@ QString Memo::convertTyped(const QString &text) const
         if (c.isSurrogate()) {
             const bool pair = c.isHighSurrogate() && i + 1 < converted.size() && converted[i + 1].isLowSurrogate();
             converted.replace(i, pair ? 2 : 1, u'?');
-        } else if (!windows1251Holds(c.unicode())) {
+        } else if (!encodingHolds(m_encoding, c.unicode())) {
             converted[i] = u'?';
         }
     }
@@ -588,4 +708,13 @@ void Memo::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QsciScintilla::contextMenuEvent(event);
+}
+
+void Memo::dropEvent(QDropEvent *event)
+{
+    // Dropped text is one change of its own, undone in one step like a paste;
+    // a move inside the editor (its delete and its insert) too.
+    m_undo.close();
+    QsciScintilla::dropEvent(event);
+    m_undo.close();
 }

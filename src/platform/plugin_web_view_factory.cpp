@@ -1,5 +1,6 @@
 #include "platform/failure.h"
 #include "platform/real_seams.h"
+#include "platform/shared_gl_context.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,7 @@ QStringList pluginCandidates()
 WebViewFactory &PluginWebViewFactory::loaded()
 {
     if (!m_loaded) {
+        provideSharedGlContext();
         QString reason = QStringLiteral("file %1 not found").arg(QString::fromLatin1(PluginFile));
         for (const QString &candidate : pluginCandidates()) {
             if (!QFileInfo::exists(candidate))

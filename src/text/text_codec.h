@@ -4,7 +4,7 @@
 #include <QString>
 
 // How a document's bytes are stored on disk.
-enum class TextEncoding { Windows1251, Utf8, Utf8WithBom };
+enum class TextEncoding { Windows1251, Utf8, Utf8WithBom, Koi8R, Cp866 };
 
 struct DecodedText {
     QString text;
@@ -22,8 +22,9 @@ QByteArrayView withoutBom(QByteArrayView bytes, TextEncoding encoding);
 DecodedText decodeDetected(QByteArrayView bytes);
 QString decodeText(QByteArrayView bytes, TextEncoding encoding);
 
-// Characters that windows-1251 cannot hold become numeric character
-// references (&#NNNN;). UTF-8 with BOM gets the mark in front.
+// Characters that a single-byte encoding (windows-1251, KOI8-R, CP866) cannot
+// hold become numeric character references (&#NNNN;). UTF-8 with BOM gets the
+// mark in front.
 QByteArray encodeText(QStringView text, TextEncoding encoding);
 
 // Fast conversions between stored bytes and UTF-8 (the editor's own form).
@@ -36,3 +37,8 @@ QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding);
 // True when windows-1251 has a byte for the character.
 bool windows1251Holds(char32_t codePoint);
 char16_t windows1251ToUnicode(unsigned char byte);
+
+// One byte per character: windows-1251, KOI8-R, CP866.
+bool isSingleByte(TextEncoding encoding);
+// True when the encoding has bytes for the character (UTF-8 holds every one).
+bool encodingHolds(TextEncoding encoding, char32_t codePoint);

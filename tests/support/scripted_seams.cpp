@@ -158,6 +158,7 @@ ScriptedSeams::ScriptedSeams()
     s.webViews = &webViews;
     s.systemFacts = &systemFacts;
     s.settingsFolder = seams().settingsFolder;
+    s.recoveryFolder = seams().recoveryFolder;
     s.timeLocale = seams().timeLocale;
     m_previous = installSeams(s);
 }
@@ -165,6 +166,11 @@ ScriptedSeams::ScriptedSeams()
 void ScriptedSeams::setSettingsFolder(const QString &folder)
 {
     seams().settingsFolder = folder;
+}
+
+void ScriptedSeams::setRecoveryFolder(const QString &folder)
+{
+    seams().recoveryFolder = folder;
 }
 
 void ScriptedSeams::setTimeLocale(const std::optional<QLocale> &locale)

@@ -125,7 +125,7 @@ public:
 };
 
 // Installs a full set of scripted seams for the lifetime of the object. The
-// settings folder and time locale in force are kept until set here.
+// settings folder, recovery folder and time locale in force are kept until set here.
 class ScriptedSeams {
 public:
     ScriptedSeams();
@@ -141,6 +141,7 @@ public:
     ScriptedSystemFacts systemFacts;
 
     void setSettingsFolder(const QString &folder);
+    void setRecoveryFolder(const QString &folder);
     void setTimeLocale(const std::optional<QLocale> &locale);
 
 private:

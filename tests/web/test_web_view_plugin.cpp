@@ -1,6 +1,7 @@
 // The real browser view: the plugin from the build tree shows local pages, the
 // followed document of any size, and the preview window's own behaviour with it.
 #include "platform/seams.h"
+#include "platform/shared_gl_context.h"
 #include "platform/web_view.h"
 #include "support/scripted_seams.h"
 #include "support/test_files.h"
@@ -38,6 +39,8 @@ public:
     QString error;
     BuiltPlugin()
     {
+        // As the program does: the shared context is made just before the plugin loads.
+        provideSharedGlContext();
         QPluginLoader loader(PluginPath);
         factory = qobject_cast<WebViewFactory *>(loader.instance());
         error = loader.errorString();
@@ -107,6 +110,13 @@ private slots:
         view->navigate(url);
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Проба"), EngineWait);
         QCOMPARE(view->url(), url);
+
+        // A document elsewhere, its links resolved against this page's folder.
+        QTemporaryDir pageFolder;
+        writeFile(pageFolder.filePath(QStringLiteral("document.html")), "<title>Документ</title><img src=\"pic.png\">");
+        view->showDocument(QUrl::fromLocalFile(pageFolder.filePath(QStringLiteral("document.html"))),
+                           QUrl::fromLocalFile(folder.path() + u'/'));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Документ"), EngineWait);
     }
 
     // Above 2 MB, in a page that declares another charset, with a picture
@@ -192,7 +202,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     WebViewPluginTest test;
     return QTest::qExec(&test, argc, argv);
