@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -119,13 +120,33 @@ void WebEngineViewFactory::startEngine()
         BrowserSwitches::forEngine(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), geteuid() == 0,
                                    qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
+    // At its start the engine asks whether OpenGL may be used from several
+    // threads, which on X makes a trial context and so loads the graphics
+    // driver. Drawing in software it uses no OpenGL at all: the trial is skipped
+    // (Qt reads the variable once) and the variable does not outlive the start.
+    const bool skipGlTrial = m_drawing == ViewDrawing::Software && !qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
+    if (skipGlTrial)
+        qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
     try {
         // Off the record: the preview keeps no cache, cookies or history on
         // disk, and the engine starts without setting up its storage.
         m_profile = new QWebEngineProfile(QCoreApplication::instance());
     } catch (const std::exception &error) {
+        if (skipGlTrial)
+            qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
         throw Failure(QString::fromLocal8Bit(error.what()));
     }
+    if (skipGlTrial)
+        qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
+}
+
+// In software, Qt Quick draws the view into an image the window shows as any
+// widget; the engine then composites its pages without OpenGL too.
+void WebEngineViewFactory::setDrawing(ViewDrawing drawing)
+{
+    m_drawing = drawing;
+    if (drawing == ViewDrawing::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void WebEngineViewFactory::prepareWindow(QWidget *window)

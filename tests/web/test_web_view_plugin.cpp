@@ -1,7 +1,8 @@
 // The real browser view: the plugin from the build tree shows local pages, the
 // followed document of any size, and the preview window's own behaviour with it.
 #include "platform/seams.h"
-#include "platform/shared_gl_context.h"
+#include "platform/failure.h"
+#include "platform/real_seams.h"
 #include "platform/web_view.h"
 #include "support/scripted_seams.h"
 #include "support/test_files.h"
@@ -32,27 +33,18 @@ bool browserEngineMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngine");
 }
 
-// The plugin built beside the program, as the preview window's factory.
-class BuiltPlugin : public WebViewFactory {
-public:
-    WebViewFactory *factory = nullptr;
-    QString error;
-    BuiltPlugin()
-    {
-        // As the program does: the shared context is made just before the plugin loads.
-        provideSharedGlContext();
-        QPluginLoader loader(PluginPath);
-        factory = qobject_cast<WebViewFactory *>(loader.instance());
-        error = loader.errorString();
-    }
-    void prepareWindow(QWidget *window) override { factory->prepareWindow(window); }
-    std::unique_ptr<WebView> create(QWidget *parent) override { return factory->create(parent); }
-};
-
-BuiltPlugin &builtPlugin()
+// The plugin built beside the program, loaded as the program loads it.
+PluginWebViewFactory &builtPlugin()
 {
-    static BuiltPlugin plugin;
+    static PluginWebViewFactory plugin({PluginPath});
     return plugin;
+}
+
+// The graphics driver: OpenGL in software compiles with LLVM.
+bool graphicsDriverMapped()
+{
+    const QByteArray maps = fileBytes(QStringLiteral("/proc/self/maps"));
+    return maps.contains("/dri/") || maps.contains("libLLVM");
 }
 
 // The processes that draw pages for this program (each a descendant with --type=renderer).
@@ -93,7 +85,11 @@ private slots:
         QVERIFY(!browserEngineMapped());
         if (!QFile::exists(PluginPath))
             QSKIP("the web-view plugin is not built here");
-        QVERIFY2(builtPlugin().factory, qPrintable(builtPlugin().error));
+        try {
+            builtPlugin().loaded();
+        } catch (const Failure &failure) {
+            QFAIL(qPrintable(failure.message()));
+        }
         QVERIFY(browserEngineMapped());
     }
 
@@ -117,6 +113,10 @@ private slots:
         view->showDocument(QUrl::fromLocalFile(pageFolder.filePath(QStringLiteral("document.html"))),
                            QUrl::fromLocalFile(folder.path() + u'/'));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Документ"), EngineWait);
+
+        // Pages drawn in software never load the graphics driver.
+        if (builtPlugin().drawing() == ViewDrawing::Software)
+            QVERIFY(!graphicsDriverMapped());
     }
 
     // Above 2 MB, in a page that declares another charset, with a picture
