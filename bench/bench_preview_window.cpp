@@ -7,6 +7,10 @@
 //   bench_preview_window --typing MB     keypress-to-paint in the editor while
 //       the window follows a document of MB megabytes (and how long a render
 //       of it takes to reach the screen).
+//
+// The view draws as the program's would on this machine: in software without
+// a GPU. QT_QUICK_BACKEND=rhi in the environment measures it drawing through
+// OpenGL instead, QT_QUICK_BACKEND=software the other way round.
 #include "editor/memo.h"
 #include "web/followed_document.h"
 #include "web/preview_window.h"
