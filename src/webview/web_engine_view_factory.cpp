@@ -124,20 +124,25 @@ void WebEngineViewFactory::startEngine()
     // threads, which on X makes a trial context and so loads the graphics
     // driver. Drawing in software it uses no OpenGL at all: the trial is skipped
     // (Qt reads the variable once) and the variable does not outlive the start.
-    const bool skipGlTrial = m_drawing == ViewDrawing::Software && !qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
+    const bool skipGlTrial =
+        m_drawing == ViewDrawing::Software && !qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
     if (skipGlTrial)
         qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
+    struct TrialVariable {
+        bool set;
+        ~TrialVariable()
+        {
+            if (set)
+                qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
+        }
+    } const trialVariable{skipGlTrial};
     try {
         // Off the record: the preview keeps no cache, cookies or history on
         // disk, and the engine starts without setting up its storage.
         m_profile = new QWebEngineProfile(QCoreApplication::instance());
     } catch (const std::exception &error) {
-        if (skipGlTrial)
-            qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
         throw Failure(QString::fromLocal8Bit(error.what()));
     }
-    if (skipGlTrial)
-        qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
 }
 
 // In software, Qt Quick draws the view into an image the window shows as any
