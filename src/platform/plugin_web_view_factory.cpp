@@ -1,6 +1,7 @@
 #include "platform/failure.h"
 #include "platform/real_seams.h"
 #include "platform/shared_gl_context.h"
+#include "platform/view_drawing.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,12 +24,30 @@ QStringList pluginCandidates()
 
 } // namespace
 
+PluginWebViewFactory::PluginWebViewFactory(QStringList candidates) : m_candidates(std::move(candidates)) {}
+
+ViewDrawing PluginWebViewFactory::drawing()
+{
+    if (!m_drawing)
+        m_drawing = ViewDrawingChoice::choose(ViewDrawingChoice::here());
+    return *m_drawing;
+}
+
+void PluginWebViewFactory::setDrawing(ViewDrawing drawing)
+{
+    if (!m_loaded)
+        m_drawing = drawing;
+}
+
 WebViewFactory &PluginWebViewFactory::loaded()
 {
     if (!m_loaded) {
-        provideSharedGlContext();
+        if (drawing() == ViewDrawing::Gpu)
+            provideSharedGlContext();
+        else
+            provideUnmadeSharedGlContext();
         QString reason = QStringLiteral("file %1 not found").arg(QString::fromLatin1(PluginFile));
-        for (const QString &candidate : pluginCandidates()) {
+        for (const QString &candidate : m_candidates.isEmpty() ? pluginCandidates() : m_candidates) {
             if (!QFileInfo::exists(candidate))
                 continue;
             QPluginLoader loader(QFileInfo(candidate).canonicalFilePath());
@@ -41,13 +60,17 @@ WebViewFactory &PluginWebViewFactory::loaded()
         }
         if (!m_loaded)
             throw Failure(QStringLiteral("The web view could not be loaded: ") + reason);
+        m_loaded->setDrawing(*m_drawing);
     }
     return *m_loaded;
 }
 
+// A view that draws in software needs no readied window, so the engine loads
+// only once the window is on the screen.
 void PluginWebViewFactory::prepareWindow(QWidget *window)
 {
-    loaded().prepareWindow(window);
+    if (drawing() == ViewDrawing::Gpu)
+        loaded().prepareWindow(window);
 }
 
 std::unique_ptr<WebView> PluginWebViewFactory::create(QWidget *parent)

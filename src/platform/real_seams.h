@@ -7,6 +7,8 @@
 #include "platform/table_choice_prompt.h"
 #include "platform/tray.h"
 #include "platform/web_view.h"
+#include <QStringList>
+#include <optional>
 
 class RealClock : public Clock {
 public:
@@ -50,14 +52,22 @@ public:
     TrayIcon *createIcon(QObject *parent) override;
 };
 
-// Loads the web-view plugin the first time a view is asked for.
+// Loads the web-view plugin the first time a view is asked for (or a window
+// readied for one, when views draw through the GPU).
 class PluginWebViewFactory : public WebViewFactory {
 public:
+    // The plugin files tried in turn; none given: beside the program, then the installed folders.
+    explicit PluginWebViewFactory(QStringList candidates = {});
+    // Chosen for this machine (ViewDrawingChoice) unless set before the plugin loads.
+    ViewDrawing drawing();
+    void setDrawing(ViewDrawing drawing) override;
     void prepareWindow(QWidget *window) override;
     std::unique_ptr<WebView> create(QWidget *parent) override;
-
-private:
+    // The plugin, loaded on the first call; throws Failure when it cannot be.
     WebViewFactory &loaded();
 
+private:
+    QStringList m_candidates;
+    std::optional<ViewDrawing> m_drawing;
     WebViewFactory *m_loaded = nullptr;
 };

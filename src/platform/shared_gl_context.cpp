@@ -17,3 +17,9 @@ void provideSharedGlContext()
     context->create();
     qt_gl_set_global_share_context(context);
 }
+
+void provideUnmadeSharedGlContext()
+{
+    if (!QOpenGLContext::globalShareContext())
+        qt_gl_set_global_share_context(new QOpenGLContext(QCoreApplication::instance()));
+}

@@ -5,3 +5,8 @@
 // when the view is first needed keeps the graphics driver (tens of megabytes with
 // a software renderer) out of a program that never shows a page.
 void provideSharedGlContext();
+
+// The same for a browser view that draws in software: it asks for a shared
+// context at its start but never draws with it, so the one given is never
+// made and no graphics driver is loaded.
+void provideUnmadeSharedGlContext();

@@ -7,6 +7,9 @@
 
 class QWidget;
 
+// How views draw: through the GPU, or on the processor alone.
+enum class ViewDrawing { Gpu, Software };
+
 // How a page's renderer process ended when nobody asked it to.
 enum class RendererEnd { Crashed, Killed, Failed };
 
@@ -35,6 +38,8 @@ public:
 class WebViewFactory {
 public:
     virtual ~WebViewFactory() = default;
+    // How the views draw; told once, before anything else is asked of the factory.
+    virtual void setDrawing(ViewDrawing drawing) = 0;
     // Readies window, before its native window exists, to take a view later
     // without making its native window anew (which would drop its maximised
     // state and flash it). Throws Failure when no view can be made.
@@ -43,5 +48,5 @@ public:
     virtual std::unique_ptr<WebView> create(QWidget *parent) = 0;
 };
 
-#define TagloomWebViewFactory_iid "org.example.tagloom.WebViewFactory/2.0"
+#define TagloomWebViewFactory_iid "org.example.tagloom.WebViewFactory/3.0"
 Q_DECLARE_INTERFACE(WebViewFactory, TagloomWebViewFactory_iid)

@@ -4,8 +4,9 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -32,7 +33,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl &target, NavigationType type, bool isMainFrame) override
     {
-        if (isMainFrame && type == NavigationTypeLinkClicked && !document.isEmpty() && url() == document &&
+        if (isMainFrame && type == NavigationTypeLinkClicked && !document.isEmpty() &&
+            url().adjusted(QUrl::RemoveFragment) == document &&
             target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == base) {
             runJavaScript(QStringLiteral("location.hash = %1;")
                               .arg(javaScriptString(target.fragment(QUrl::FullyEncoded))));
@@ -87,7 +89,8 @@ public:
     void showDocument(const QUrl &file, const QUrl &baseUrl) override
     {
         m_page->base = baseUrl;
-        if (m_page->document == file && m_view->url() == file) {
+        // The same page, though a link within it may have added a fragment.
+        if (m_page->document == file && m_view->url().adjusted(QUrl::RemoveFragment) == file) {
             m_restoreScroll = m_page->scrollPosition();
             m_page->triggerAction(QWebEnginePage::Reload);
             return;
@@ -117,6 +120,22 @@ void WebEngineViewFactory::startEngine()
         BrowserSwitches::forEngine(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), geteuid() == 0,
                                    qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", switches);
+    // At its start the engine asks whether OpenGL may be used from several
+    // threads, which on X makes a trial context and so loads the graphics
+    // driver. Drawing in software it uses no OpenGL at all: the trial is skipped
+    // (Qt reads the variable once) and the variable does not outlive the start.
+    const bool skipGlTrial =
+        m_drawing == ViewDrawing::Software && !qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK");
+    if (skipGlTrial)
+        qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
+    struct TrialVariable {
+        bool set;
+        ~TrialVariable()
+        {
+            if (set)
+                qunsetenv("QT_OPENGL_NO_SANITY_CHECK");
+        }
+    } const trialVariable{skipGlTrial};
     try {
         // Off the record: the preview keeps no cache, cookies or history on
         // disk, and the engine starts without setting up its storage.
@@ -126,12 +145,23 @@ void WebEngineViewFactory::startEngine()
     }
 }
 
+// In software, Qt Quick draws the view into an image the window shows as any
+// widget; the engine then composites its pages without OpenGL too.
+void WebEngineViewFactory::setDrawing(ViewDrawing drawing)
+{
+    m_drawing = drawing;
+    if (drawing == ViewDrawing::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 void WebEngineViewFactory::prepareWindow(QWidget *window)
 {
-    // The view draws through OpenGL. A window made without any such child gets
-    // a native window that cannot show it, and Qt makes that native window anew
-    // when the view arrives; this hidden child has it made right from the start.
-    auto *surface = new QOpenGLWidget(window);
+    // The view draws its page through a QQuickWidget, which on most platforms
+    // renders to a texture. A window made without any such child gets a native
+    // window that cannot show it, and Qt makes that native window anew when the
+    // view arrives; this hidden one has it made right from the start (and,
+    // where the platform draws Qt Quick in software, changes nothing).
+    auto *surface = new QQuickWidget(window);
     surface->setObjectName(QStringLiteral("ViewSurface"));
     surface->hide();
 }

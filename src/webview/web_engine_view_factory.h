@@ -10,6 +10,7 @@ class WebEngineViewFactory : public QObject, public WebViewFactory {
     Q_PLUGIN_METADATA(IID TagloomWebViewFactory_iid)
     Q_INTERFACES(WebViewFactory)
 public:
+    void setDrawing(ViewDrawing drawing) override;
     void prepareWindow(QWidget *window) override;
     std::unique_ptr<WebView> create(QWidget *parent) override;
 
@@ -17,4 +18,5 @@ private:
     void startEngine();
 
     QWebEngineProfile *m_profile = nullptr; // one for every view, owned by the application
+    ViewDrawing m_drawing = ViewDrawing::Gpu;
 };

@@ -157,6 +157,7 @@ private slots:
         QVERIFY(preview);
         QVERIFY(!preview->isFollowing());
         form->button(Command::Preview)->click();
+        QTRY_VERIFY(preview->webView());
         preview->N2->trigger();
         QTRY_COMPARE(seams->webViews.rendered.size(), 1);
         MainWindowFixture::typeIntoEditor(*form, "<b>x</b>");

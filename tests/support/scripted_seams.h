@@ -120,6 +120,8 @@ public:
     std::optional<QString> creationFailure; // when set, create() alone fails with this message
     // Ends the renderer of the view made last, as a crash or kill would.
     std::function<void(RendererEnd how, int exitCode)> endRenderer;
+    std::optional<ViewDrawing> drawing;
+    void setDrawing(ViewDrawing chosen) override { drawing = chosen; }
     void prepareWindow(QWidget *window) override;
     std::unique_ptr<WebView> create(QWidget *parent) override;
 };

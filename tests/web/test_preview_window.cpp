@@ -195,9 +195,10 @@ private slots:
         const Seams previous = installSeams(withPlugins);
         TForm2 form;
         form.show();
+        // Drawing through the GPU the plugin loads as the window first shows, in software once it is painted.
+        QTRY_VERIFY(form.fallback());
         installSeams(previous);
         QVERIFY(!form.webView());
-        QVERIFY(form.fallback());
         QVERIFY(form.fallback()->message()->text().contains(QStringLiteral("libtagloom_webview.so")));
         QVERIFY(form.fallback()->isVisible());
     }

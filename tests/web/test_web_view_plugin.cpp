@@ -1,14 +1,31 @@
-// The real browser view: the plugin from the build tree shows a local page.
-#include "platform/shared_gl_context.h"
+// The real browser view: the plugin from the build tree shows local pages, the
+// followed document of any size, and the preview window's own behaviour with it.
+#include "platform/seams.h"
+#include "platform/failure.h"
+#include "platform/real_seams.h"
 #include "platform/web_view.h"
+#include "support/scripted_seams.h"
+#include "support/test_files.h"
+#include "web/followed_page_file.h"
+#include "web/preview_window.h"
+#include "web/view_crash_notice.h"
 #include <QApplication>
-#include <QFile>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QPluginLoader>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
+
+const QString PluginPath = QStringLiteral(TAGLOOM_BINARY_DIR "/bin/libtagloom_webview.so");
+constexpr int EngineWait = 30000;
 
 bool browserEngineMapped()
 {
@@ -16,48 +33,170 @@ bool browserEngineMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngine");
 }
 
+// The plugin built beside the program, loaded as the program loads it.
+PluginWebViewFactory &builtPlugin()
+{
+    static PluginWebViewFactory plugin({PluginPath});
+    return plugin;
+}
+
+// The graphics driver: OpenGL in software compiles with LLVM.
+bool graphicsDriverMapped()
+{
+    const QByteArray maps = fileBytes(QStringLiteral("/proc/self/maps"));
+    return maps.contains("/dri/") || maps.contains("libLLVM");
+}
+
+// The processes that draw pages for this program (each a descendant with --type=renderer).
+QList<pid_t> ourRenderers()
+{
+    QList<pid_t> found;
+    const auto parentOf = [](pid_t pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return pid_t(0);
+        const QByteArray text = stat.readAll();
+        return pid_t(text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toInt());
+    };
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number || !fileBytes(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains("--type=renderer"))
+            continue;
+        for (pid_t up = parentOf(pid); up > 1; up = parentOf(up))
+            if (up == getpid()) {
+                found.append(pid);
+                break;
+            }
+    }
+    return found;
+}
+
 } // namespace
 
 class WebViewPluginTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir folder;
+
 private slots:
-    void showsALocalPageAndItsTitle()
+    void initTestCase()
     {
         QVERIFY(!browserEngineMapped());
-        const QString pluginPath = QStringLiteral(TAGLOOM_BINARY_DIR "/bin/libtagloom_webview.so");
-        if (!QFile::exists(pluginPath))
+        if (!QFile::exists(PluginPath))
             QSKIP("the web-view plugin is not built here");
-        // As the program does: the shared context is made just before the plugin loads.
-        provideSharedGlContext();
-        QPluginLoader loader(pluginPath);
-        auto *factory = qobject_cast<WebViewFactory *>(loader.instance());
-        QVERIFY2(factory, qPrintable(loader.errorString()));
+        try {
+            builtPlugin().loaded();
+        } catch (const Failure &failure) {
+            QFAIL(qPrintable(failure.message()));
+        }
         QVERIFY(browserEngineMapped());
+    }
 
-        QTemporaryDir folder;
-        QFile page(folder.filePath(QStringLiteral("страница.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("<html><head><title>Проба</title></head><body><p>Текст</p></body></html>");
-        page.close();
+    void showsALocalPageAndItsTitle()
+    {
+        writeFile(folder.filePath(QStringLiteral("страница.html")),
+                  "<html><head><title>Проба</title></head><body><p>Текст</p></body></html>");
+        QWidget window;
+        window.resize(400, 300);
+        std::unique_ptr<WebView> view = builtPlugin().create(&window);
+        view->widget()->resize(400, 300);
+        window.show();
+        const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("страница.html")));
+        view->navigate(url);
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Проба"), EngineWait);
+        QCOMPARE(view->url(), url);
+
+        // A document elsewhere, its links resolved against this page's folder.
+        QTemporaryDir pageFolder;
+        writeFile(pageFolder.filePath(QStringLiteral("document.html")), "<title>Документ</title><img src=\"pic.png\">");
+        view->showDocument(QUrl::fromLocalFile(pageFolder.filePath(QStringLiteral("document.html"))),
+                           QUrl::fromLocalFile(folder.path() + u'/'));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Документ"), EngineWait);
+
+        // Pages drawn in software never load the graphics driver.
+        if (builtPlugin().drawing() == ViewDrawing::Software)
+            QVERIFY(!graphicsDriverMapped());
+    }
+
+    // Above 2 MB, in a page that declares another charset, with a picture
+    // beside the document and a link within the page.
+    void showsABigDocumentWithItsPictureAndInPageLinks()
+    {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("рисунок.png"))));
+        const QUrl base = QUrl::fromLocalFile(folder.path() + u'/');
+        const QString html =
+            QStringLiteral("<html><head><meta charset=\"windows-1251\"><script>"
+                           "let seen = [];"
+                           "function tell(what) { seen.push(what); document.title = seen.join(' '); }"
+                           "addEventListener('hashchange', () => tell(decodeURIComponent(location.hash)));"
+                           "addEventListener('load', () => document.getElementById('to-end').click());"
+                           "</script></head><body>"
+                           "<img src=\"рисунок.png\" onload=\"tell('картинка')\" onerror=\"tell('нет картинки')\">"
+                           "<a id=\"to-end\" href=\"#конец\">вниз</a>") +
+            QStringLiteral("<p>Строка текста, чтобы страница была длинной.</p>\n").repeated(60000) +
+            QStringLiteral("<p id=\"конец\">конец</p></body></html>");
+        QVERIFY(html.toUtf8().size() > 3 * 1024 * 1024);
+        FollowedPageFile file;
+        const QUrl page = file.write(html, base);
 
         QWidget window;
         window.resize(400, 300);
-        std::unique_ptr<WebView> view = factory->create(&window);
+        std::unique_ptr<WebView> view = builtPlugin().create(&window);
         view->widget()->resize(400, 300);
         window.show();
-        const QUrl url = QUrl::fromLocalFile(page.fileName());
-        view->navigate(url);
-        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Проба"), 30000);
-        QCOMPARE(view->url(), url);
+        view->showDocument(page, base);
+        QTRY_VERIFY_WITH_TIMEOUT(view->title().contains(QStringLiteral("картинка")), EngineWait);
+        QTRY_VERIFY_WITH_TIMEOUT(view->title().contains(QStringLiteral("#конец")), EngineWait);
+        QCOMPARE(view->url().adjusted(QUrl::RemoveFragment), page);
+        QVERIFY(!view->title().contains(QStringLiteral("нет картинки")));
+    }
 
-        QTemporaryDir pageFolder;
-        QFile document(pageFolder.filePath(QStringLiteral("document.html")));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.write("<title>Документ</title><img src=\"pic.png\">");
-        document.close();
-        view->showDocument(QUrl::fromLocalFile(document.fileName()), QUrl::fromLocalFile(folder.path() + QLatin1Char('/')));
-        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Документ"), 30000);
+    // In a real window (the test runs under X as well): maximised at its first
+    // showing with its native window kept, and a page whose process is killed
+    // comes back with the reload.
+    void previewWindowKeepsItsStateAndOutlivesItsPageProcess()
+    {
+        ScriptedSeams scripted;
+        Seams withPlugin = seams();
+        withPlugin.webViews = &builtPlugin();
+        installSeams(withPlugin);
+        writeFile(folder.filePath(QStringLiteral("часы.html")),
+                  "<html><head><script>document.title = 'загружена ' + performance.timeOrigin;</script>"
+                  "</head><body>часы</body></html>");
+
+        TForm2 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const WId nativeWindow = form.winId();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView(), EngineWait);
+        scripted.files.answers = {folder.filePath(QStringLiteral("часы.html"))};
+        form.N1->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->title().startsWith(QStringLiteral("загружена")), EngineWait);
+        QCOMPARE(form.winId(), nativeWindow);
+        QVERIFY(form.isMaximized());
+        QVERIFY(form.windowHandle()->windowStates().testFlag(Qt::WindowMaximized));
+        QVERIFY(form.webView()->widget()->isVisible());
+
+        const QString firstLoad = form.webView()->title();
+        const QList<pid_t> renderers = ourRenderers();
+        QVERIFY(!renderers.isEmpty());
+        for (pid_t renderer : renderers)
+            ::kill(renderer, SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(form.crashNotice() && form.crashNotice()->isVisible(), EngineWait);
+        QVERIFY(!form.webView()->widget()->isVisible());
+        QVERIFY(form.crashNotice()->message()->text().contains(QStringLiteral("(код 9)")));
+        QVERIFY(scripted.boxes.shown.isEmpty());
+
+        form.crashNotice()->reloadButton()->click();
+        QVERIFY(form.webView()->widget()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->title().startsWith(QStringLiteral("загружена")) &&
+                                     form.webView()->title() != firstLoad,
+                                 EngineWait);
+        QVERIFY(form.crashNotice()->isHidden());
+        QCOMPARE(form.winId(), nativeWindow);
     }
 };
 
