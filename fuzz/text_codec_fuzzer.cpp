@@ -1,6 +1,9 @@
 // libFuzzer harness for the text codec: a document loaded from any bytes and
 // written back gives the same bytes, except that loading stops at the first
-// NUL and that every line break (CR LF, lone CR, lone LF) becomes CR LF.
+// NUL and that every line break (CR LF, lone CR, lone LF) becomes CR LF. The
+// same text read a few bytes at a time comes out the same.
+#include "text/raw_pieces.h"
+#include "text/stored_text_pieces.h"
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
 #include <cstdint>
@@ -24,5 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (written != expected) abort();
     // Decoding through QString agrees with the fast path.
     if (decodeText(bytes, encoding).toUtf8() != storedToUtf8(body, encoding)) abort();
+
+    MemoryPieces raw(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)),
+                     RawPieces::MinimumPieceSize + (size ? data[size - 1] % 13 : 0));
+    StoredTextPieces pieces(raw);
+    QByteArray joined;
+    for (QByteArrayView piece = pieces.next(); !piece.isEmpty(); piece = pieces.next()) joined.append(piece);
+    qint64 units = 0;
+    for (const char c : utf8) units += ((static_cast<unsigned char>(c) & 0xC0) != 0x80) + (static_cast<unsigned char>(c) >= 0xF0);
+    if (pieces.encoding() != encoding || joined != utf8 || pieces.utf8Size() != utf8.size() || pieces.utf16Units() != units
+        || !pieces.producedAsMeasured())
+        abort();
     return 0;
 }

@@ -1,4 +1,7 @@
 #include "editor/memo.h"
+#include "editor/document_loader.h"
+#include "text/raw_pieces.h"
+#include "text/stored_text_pieces.h"
 #include "text/text_list_file.h"
 #include "platform/failure.h"
 #include <QApplication>
@@ -8,25 +11,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-
-// The loader interface of the editing component: builds a document away from
-// the view, without a notification per insertion and without style bytes.
-// QScintilla's development package ships no header with this declaration, so
-// it is repeated here exactly as the bundled editing component declares it:
-// the same name in the global namespace (its run-time type is "7ILoader" in
-// libqscintilla2_qt6), the same three virtual functions in the same order and
-// the default calling convention. The object SCI_CREATELOADER returns is
-// therefore of a class derived from this very type, and the sanitizers'
-// dynamic type check (which matches types by name) accepts the calls.
-class ILoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char *data, ptrdiff_t length) = 0;
-    virtual void *ConvertToDocument() = 0;
-
-protected:
-    ~ILoader() = default;
-};
 
 namespace {
 const char *kCapacityMessage = "Text exceeds memo capacity";
@@ -80,6 +64,11 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     setBackgroundColour(m_background);
 }
 
+Memo::~Memo()
+{
+    clearUndo();
+}
+
 namespace {
 // UTF-16 code units of a piece of UTF-8 text.
 qint64 utf16Units(const char *text, qint64 length)
@@ -97,6 +86,9 @@ qint64 utf16Units(const char *text, qint64 length)
 
 void Memo::onModified(int position, int type, const char *text, int length)
 {
+    // A change of its own replaces the document kept as the undo.
+    if (m_recording && m_other.document && (type & (SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT)))
+        clearUndo();
     if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
@@ -224,7 +216,7 @@ void Memo::replaceSelectionUtf8(QByteArrayView utf8)
     if (length - (end - start) + utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     // The insertion is a change of its own, undone in one step like a paste.
-    m_undo.clear();
+    clearUndo();
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + utf8.size()));
@@ -259,8 +251,28 @@ void Memo::replaceTextAsOneChange(QByteArrayView utf8)
     while (suffix > 0 && (prefixAtBoundary(old, old.size() - suffix) != old.size() - suffix
                           || prefixAtBoundary(utf8, utf8.size() - suffix) != utf8.size() - suffix))
         --suffix;
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(prefix), static_cast<long>(old.size() - suffix));
-    replaceSelectionUtf8(utf8.sliced(prefix, utf8.size() - prefix - suffix));
+    const QByteArrayView removed = old.sliced(prefix, old.size() - prefix - suffix);
+    const QByteArrayView inserted = utf8.sliced(prefix, utf8.size() - prefix - suffix);
+    const qint64 changed = removed.size() + inserted.size();
+    if (changed < RebuildThreshold || changed * 64 < utf8.size()) {
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(prefix), static_cast<long>(old.size() - suffix));
+        replaceSelectionUtf8(inserted);
+        return;
+    }
+    // A large change builds the new text as a document of its own, faster than
+    // the editor removes and inserts that much; the document before it stays
+    // as the undo.
+    if (utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    DocumentLoader loader(*this, utf8.size());
+    loader.add(utf8);
+    clearUndo();
+    void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
+    m_other = {shown, m_units, prefix + removed.size(), prefix + inserted.size()};
+    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.currentCaret));
+    setModifiedMark(true);
 }
 
 void Memo::setWholeTextUtf8(QByteArrayView utf8)
@@ -271,7 +283,7 @@ void Memo::setWholeTextUtf8(QByteArrayView utf8)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
     SendScintilla(SCI_GOTOPOS, 0UL);
     m_recording = true;
-    m_undo.clear();
+    clearUndo();
 }
 
 void Memo::applyDocumentSettings()
@@ -282,16 +294,8 @@ void Memo::applyDocumentSettings()
     SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
-void Memo::installLoadedText(QByteArrayView utf8)
+void Memo::installDocument(void *document, qint64 units)
 {
-    auto *loader = reinterpret_cast<ILoader *>(SendScintilla(
-        SCI_CREATELOADER, static_cast<unsigned long>(utf8.size()), static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE)));
-    if (!loader || loader->AddData(utf8.isEmpty() ? "" : utf8.data(), utf8.size()) != SC_STATUS_OK) {
-        if (loader) loader->Release();
-        setWholeTextUtf8(utf8);
-        return;
-    }
-    void *document = loader->ConvertToDocument();
     // The first document stays referenced: the editor's own document object releases it.
     if (!m_firstDocumentKept) {
         SendScintilla(SCI_ADDREFDOCUMENT, 0UL, SendScintilla(SCI_GETDOCPOINTER));
@@ -300,27 +304,42 @@ void Memo::installLoadedText(QByteArrayView utf8)
     SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
     applyDocumentSettings();
-    m_units = utf16Units(utf8.data(), utf8.size());
-    m_undo.clear();
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    m_units = units;
 }
 
 void Memo::loadDocument(const QString &path)
 {
     if (QFileInfo(path).size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    const QByteArray raw = TextListFile::readBytes(path);
-    const QByteArrayView text = TextListFile::untilNul(raw);
-    const TextEncoding encoding = detectEncoding(text);
-    const QByteArray utf8 = storedToUtf8WithCrLf(withoutBom(text, encoding), encoding);
-    if (utf8.size() > Capacity)
+    FilePieces file(path);
+    StoredTextPieces pieces(file);
+    if (pieces.utf8Size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     // The opened file's encoding and mark become the document's even when its
     // text is the one already shown (which then keeps selection and undo).
-    m_encoding = encoding;
-    if (utf8View() == QByteArrayView(utf8))
-        return;
-    installLoadedText(utf8);
+    m_encoding = pieces.encoding();
+    QByteArrayView shown;
+    qint64 same = 0; // leading bytes of the new text known to equal the shown text
+    QByteArrayView piece = pieces.next();
+    if (pieces.utf8Size() == SendScintilla(SCI_GETLENGTH)) {
+        shown = utf8View();
+        while (!piece.isEmpty() && shown.sliced(same).startsWith(piece)) {
+            same += piece.size();
+            piece = pieces.next();
+        }
+        if (piece.isEmpty() && pieces.producedAsMeasured())
+            return;
+    }
+    DocumentLoader loader(*this, pieces.utf8Size());
+    loader.add(shown.first(same));
+    for (; !piece.isEmpty(); piece = pieces.next())
+        loader.add(piece);
+    if (!pieces.producedAsMeasured() || file.changedSinceOpened())
+        throw Failure(QStringLiteral("Cannot read file \"%1\". It changed while it was being read")
+                          .arg(QFileInfo(path).absoluteFilePath()));
+    installDocument(loader.finish(), pieces.utf16Units());
+    clearUndo();
+    SendScintilla(SCI_GOTOPOS, 0UL);
     setModifiedMark(false);
 }
 
@@ -338,7 +357,11 @@ void Memo::replaceAllTextUtf8(QByteArrayView utf8)
 {
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    installLoadedText(utf8);
+    DocumentLoader loader(*this, utf8.size());
+    loader.add(utf8);
+    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
+    clearUndo();
+    SendScintilla(SCI_GOTOPOS, 0UL);
     setModifiedMark(true);
 }
 
@@ -375,8 +398,31 @@ void Memo::applyEdits(const std::vector<SingleUndo::Edit> &edits)
     m_recording = true;
 }
 
+void Memo::clearUndo()
+{
+    m_undo.clear();
+    if (m_other.document)
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(m_other.document));
+    m_other = {};
+}
+
+void Memo::swapWithOtherDocument()
+{
+    void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
+    const OtherDocument next{shown, m_units, m_other.currentCaret, m_other.caret};
+    installDocument(m_other.document, m_other.units);
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.caret));
+    m_other = next;
+}
+
 void Memo::undoLast()
 {
+    if (m_other.document) {
+        swapWithOtherDocument();
+        setModifiedMark(true);
+        return;
+    }
     if (!m_undo.canUndo())
         return;
     applyEdits(m_undo.takeReversal());

@@ -1,4 +1,5 @@
 #include "text/text_codec.h"
+#include "text/stored_text_pieces.h"
 #include "text/windows1251_buffer.h"
 #include <array>
 
@@ -14,27 +15,26 @@ constexpr char16_t kHigh[64] = {
 struct ReverseTable {
     // Byte for each code point below 0x2200, 0 where windows-1251 has none (except U+0000).
     std::array<unsigned char, 0x2200> bytes{};
-    // UTF-8 form of each byte value.
-    std::array<std::array<char, 4>, 256> utf8{};
-    std::array<unsigned char, 256> utf8Length{};
+    std::array<Utf8Form, 256> utf8{};
     ReverseTable()
     {
         for (int b = 0; b < 256; ++b) {
             const char16_t cp = windows1251ToUnicode(static_cast<unsigned char>(b));
             if (cp < bytes.size())
                 bytes[cp] = static_cast<unsigned char>(b);
+            Utf8Form &form = utf8[b];
             if (cp < 0x80) {
-                utf8[b][0] = static_cast<char>(cp);
-                utf8Length[b] = 1;
+                form.bytes[0] = static_cast<char>(cp);
+                form.length = 1;
             } else if (cp < 0x800) {
-                utf8[b][0] = static_cast<char>(0xC0 | (cp >> 6));
-                utf8[b][1] = static_cast<char>(0x80 | (cp & 0x3F));
-                utf8Length[b] = 2;
+                form.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+                form.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+                form.length = 2;
             } else {
-                utf8[b][0] = static_cast<char>(0xE0 | (cp >> 12));
-                utf8[b][1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                utf8[b][2] = static_cast<char>(0x80 | (cp & 0x3F));
-                utf8Length[b] = 3;
+                form.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+                form.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                form.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+                form.length = 3;
             }
         }
     }
@@ -46,12 +46,6 @@ const ReverseTable &reverseTable()
     return table;
 }
 
-bool hasBom(QByteArrayView bytes)
-{
-    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF
-        && static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF;
-}
-
 void appendReference(QByteArray &out, char32_t codePoint)
 {
     out += "&#";
@@ -59,6 +53,17 @@ void appendReference(QByteArray &out, char32_t codePoint)
     out += ';';
 }
 } // namespace
+
+bool hasUtf8Bom(QByteArrayView bytes)
+{
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF
+        && static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF;
+}
+
+const Utf8Form *windows1251Utf8Forms()
+{
+    return reverseTable().utf8.data();
+}
 
 char16_t windows1251ToUnicode(unsigned char byte)
 {
@@ -112,7 +117,7 @@ bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte)
 
 TextEncoding detectEncoding(QByteArrayView bytes)
 {
-    if (hasBom(bytes)) return TextEncoding::Utf8WithBom;
+    if (hasUtf8Bom(bytes)) return TextEncoding::Utf8WithBom;
     bool multi = false;
     if (isValidUtf8(bytes, &multi) && multi) return TextEncoding::Utf8;
     return TextEncoding::Windows1251;
@@ -120,7 +125,7 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 
 QByteArrayView withoutBom(QByteArrayView bytes, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Utf8WithBom && hasBom(bytes)) return bytes.sliced(3);
+    if (encoding == TextEncoding::Utf8WithBom && hasUtf8Bom(bytes)) return bytes.sliced(3);
     return bytes;
 }
 
@@ -198,8 +203,8 @@ QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding)
     const auto *end = p + bytes.size();
     for (; p < end; ++p) {
         if (*p < 0x80) { *o++ = static_cast<char>(*p); continue; }
-        const auto &seq = table.utf8[*p];
-        for (int k = 0; k < table.utf8Length[*p]; ++k) *o++ = seq[k];
+        const Utf8Form &form = table.utf8[*p];
+        for (int k = 0; k < form.length; ++k) *o++ = form.bytes[k];
     }
     out.resize(o - out.data());
     return out;
@@ -246,31 +251,11 @@ QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding)
 
 QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding)
 {
-    const bool ansi = encoding == TextEncoding::Windows1251;
-    const auto &table = reverseTable();
+    MemoryPieces raw(bytes);
+    StoredTextPieces pieces(raw, encoding);
     QByteArray out;
-    // Worst cases: every byte a lone line break (2) or a three-byte character (3).
-    out.resize(bytes.size() * (ansi ? 3 : 2));
-    char *o = out.data();
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p++;
-        if (c >= 0x20 && c < 0x80) { *o++ = static_cast<char>(c); continue; }
-        if (c == '\r') {
-            *o++ = '\r';
-            *o++ = '\n';
-            if (p < end && *p == '\n') ++p;
-        } else if (c == '\n') {
-            *o++ = '\r';
-            *o++ = '\n';
-        } else if (c < 0x80 || !ansi) {
-            *o++ = static_cast<char>(c);
-        } else {
-            const auto &seq = table.utf8[c];
-            for (int k = 0; k < table.utf8Length[c]; ++k) *o++ = seq[k];
-        }
-    }
-    out.resize(o - out.data());
+    out.reserve(pieces.utf8Size());
+    for (QByteArrayView piece = pieces.next(); !piece.isEmpty(); piece = pieces.next())
+        out.append(piece);
     return out;
 }

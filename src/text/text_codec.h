@@ -16,6 +16,7 @@ struct DecodedText {
 TextEncoding detectEncoding(QByteArrayView bytes);
 bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte = nullptr);
 
+bool hasUtf8Bom(QByteArrayView bytes);
 // The bytes without a leading byte-order mark when the encoding has one.
 QByteArrayView withoutBom(QByteArrayView bytes, TextEncoding encoding);
 
@@ -30,8 +31,16 @@ QByteArray encodeText(QStringView text, TextEncoding encoding);
 QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding);
 QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding);
 // As storedToUtf8 (the bytes without a byte-order mark), with every line break
-// (CR LF, lone CR, lone LF) turned into CR LF, in one pass.
+// (CR LF, lone CR, lone LF) turned into CR LF (see StoredTextPieces for large texts).
 QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding);
+
+// The UTF-8 form of each of the 256 windows-1251 bytes: the first `length`
+// bytes of `bytes`, padded with zeros to four so that it can be copied whole.
+struct Utf8Form {
+    char bytes[4];
+    unsigned char length;
+};
+const Utf8Form *windows1251Utf8Forms();
 
 // True when windows-1251 has a byte for the character.
 bool windows1251Holds(char32_t codePoint);
