@@ -4,7 +4,8 @@
 // command's processes or of this one); the medians of the rounds are printed,
 // with the median of the load / iconv ratios taken round by round. The page's
 // UTF-8 form is loaded too, beside cat. The resident peak of one load is
-// measured in a process of its own (this program again, with --peak FILE).
+// measured in a process of its own (this program again, with --peak FILE). For
+// the editor's own share, a new editor takes the text it would hold from memory.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_document [megabytes] [rounds]
 #include "editor/memo.h"
 #include "text/text_codec.h"
@@ -53,6 +54,18 @@ Time timeLoad(const QString &path)
     // The text as one piece, as saving or searching asks for it next.
     if (memo.utf8View().isEmpty())
         std::fprintf(stderr, "nothing loaded\n");
+    return {timer.nsecsElapsed() / 1e6, processorMs(RUSAGE_SELF) - before};
+}
+
+// The editor's own share of a load: a new editor taking the text it would hold.
+Time timeTaking(const QByteArray &utf8)
+{
+    Memo memo;
+    const double before = processorMs(RUSAGE_SELF);
+    QElapsedTimer timer;
+    timer.start();
+    memo.replaceAllTextUtf8(utf8);
+    (void)memo.utf8View();
     return {timer.nsecsElapsed() / 1e6, processorMs(RUSAGE_SELF) - before};
 }
 
@@ -116,20 +129,30 @@ int main(int argc, char *argv[])
     const QString quoted = QStringLiteral("'%1'").arg(path);
     const QString quotedUtf8 = QStringLiteral("'%1'").arg(utf8Path);
 
-    std::vector<double> cat, iconv, load, ratio, catUtf8, loadUtf8;
-    std::vector<double> catCpu, iconvCpu, loadCpu, ratioCpu, catUtf8Cpu, loadUtf8Cpu;
+    // The editor form of the page in memory, for the editor's own share of a load.
+    QByteArray editorForm;
+    {
+        Memo memo;
+        memo.loadDocument(path);
+        editorForm = memo.utf8View().toByteArray();
+    }
+
+    std::vector<double> cat, iconv, load, ratio, catUtf8, loadUtf8, editor;
+    std::vector<double> catCpu, iconvCpu, loadCpu, ratioCpu, catUtf8Cpu, loadUtf8Cpu, editorCpu;
     for (int round = 0; round < rounds; ++round) {
         const Time c = timeCommand(QStringLiteral("cat %1 >/dev/null").arg(quoted));
         const Time i = timeCommand(QStringLiteral("iconv -f cp1251 -t utf-8 %1 >/dev/null").arg(quoted));
         const Time l = timeLoad(path);
         const Time cu = timeCommand(QStringLiteral("cat %1 >/dev/null").arg(quotedUtf8));
         const Time lu = timeLoad(utf8Path);
+        const Time e = timeTaking(editorForm);
         cat.push_back(c.elapsed), catCpu.push_back(c.processor);
         iconv.push_back(i.elapsed), iconvCpu.push_back(i.processor);
         load.push_back(l.elapsed), loadCpu.push_back(l.processor);
         ratio.push_back(l.elapsed / i.elapsed), ratioCpu.push_back(l.processor / i.processor);
         catUtf8.push_back(cu.elapsed), catUtf8Cpu.push_back(cu.processor);
         loadUtf8.push_back(lu.elapsed), loadUtf8Cpu.push_back(lu.processor);
+        editor.push_back(e.elapsed), editorCpu.push_back(e.processor);
     }
 
     Memo memo;
@@ -157,6 +180,7 @@ int main(int argc, char *argv[])
     row("load (read, decode, into the editor, text asked for)", load, loadCpu);
     std::printf("%-56s %9.2fx %13.2fx  (target: within 1.5x)\n", "load / iconv, round by round", median(ratio),
                 median(ratioCpu));
+    row("the editor alone taking its text from memory", editor, editorCpu);
     row("its UTF-8 form: cat FILE >/dev/null", catUtf8, catUtf8Cpu);
     row("its UTF-8 form: load", loadUtf8, loadUtf8Cpu);
     std::printf("character count (%lld characters): %.3f ms\n", static_cast<long long>(characters), count);

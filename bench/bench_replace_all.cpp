@@ -1,9 +1,9 @@
 // Replace-all on a 50 MB text holding one million occurrences, beside
 // sed 's/X/Y/g' on the same file. Each round times sed, the replace-all pass on
-// a copy of the text, the whole request on the editor, the editor's taking of
-// the new text as one undoable change (the hand-over alone) and as a whole new
-// text, in elapsed time and processor time (user + system); the medians of the
-// rounds are printed.
+// a copy of the text, the whole request on the editor and its Undo, and the
+// editor's taking of the new text as one undoable change (the hand-over alone)
+// and as a whole new text, in elapsed time and processor time (user + system);
+// the medians of the rounds are printed.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_replace_all [rounds]
 #include "editor/memo.h"
 #include "editor/search_requests.h"
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     std::printf("text: %.1f MB, %lld occurrences of X, medians of %d rounds\n", bytes.size() / 1e6,
                 static_cast<long long>(bytes.count('X')), rounds);
 
-    Times sedTimes, logicTimes, requestTimes, handOverTimes, wholeTimes;
+    Times sedTimes, logicTimes, requestTimes, undoTimes, handOverTimes, wholeTimes;
     bool same = true;
     for (int round = 0; round < rounds; ++round) {
         QProcess sed;
@@ -113,6 +113,11 @@ int main(int argc, char **argv)
             });
             same = same && utf8 == expected && result.replacements == Occurrences
                 && memo.utf8View() == QByteArrayView(expected);
+            undoTimes.time([&] {
+                memo.undoLast();
+                (void)memo.utf8View();
+            });
+            same = same && memo.utf8View() == QByteArrayView(bytes);
         }
         {
             Memo memo;
@@ -137,6 +142,7 @@ int main(int argc, char **argv)
                 median(sedTimes.processor));
     row("replace-all pass (copy of the text)", logicTimes);
     row("replace request on the editor", requestTimes);
+    row("Undo of the request", undoTimes);
     row("the editor taking the new text as one change", handOverTimes);
     row("the editor taking a whole new 50 MB text", wholeTimes);
     std::printf("results identical to sed: %s\n", same ? "yes" : "NO");

@@ -52,11 +52,20 @@ FilePieces::FilePieces(const QString &path, qsizetype pieceSize) : m_path(path),
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), m_file.errorString()));
     m_opened = stamp();
+    if (m_file.isSequential()) {
+        m_whole = m_file.readAll();
+        if (m_file.error() != QFileDevice::NoError)
+            failRead();
+        m_wholePieces.emplace(m_whole, pieceSize);
+        return;
+    }
     m_buffer.resize(qMax(pieceSize, MinimumPieceSize));
 }
 
 QByteArrayView FilePieces::next()
 {
+    if (m_wholePieces)
+        return m_wholePieces->next();
     // The bytes held back from the last piece start the next one.
     const qsizetype kept = m_filled - m_given;
     std::memmove(m_buffer.data(), m_buffer.constData() + m_given, kept);
@@ -75,6 +84,10 @@ QByteArrayView FilePieces::next()
 
 void FilePieces::rewind()
 {
+    if (m_wholePieces) {
+        m_wholePieces->rewind();
+        return;
+    }
     if (!m_file.seek(0))
         failRead();
     m_filled = m_given = 0;
@@ -83,7 +96,7 @@ void FilePieces::rewind()
 
 bool FilePieces::changedSinceOpened() const
 {
-    return !(stamp() == m_opened);
+    return !m_wholePieces && !(stamp() == m_opened);
 }
 
 FilePieces::Stamp FilePieces::stamp() const

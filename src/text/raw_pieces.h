@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
+#include <optional>
 
 // Stored bytes taken a piece at a time, from the start again after rewind().
 // A piece that more bytes follow never ends between a CR and its LF nor inside
@@ -36,7 +37,8 @@ private:
 };
 
 // Pieces of a file read through one buffer, so that a large file is never
-// held whole. Throws Failure "Cannot open file "<path>". <reason>" and
+// held whole; a file that can only be read once (a pipe, a device) is read
+// whole when opened. Throws Failure "Cannot open file "<path>". <reason>" and
 // "Cannot read file "<path>". <reason>" as TextListFile::readBytes does.
 class FilePieces final : public RawPieces {
 public:
@@ -58,6 +60,8 @@ private:
 
     QString m_path;
     QFile m_file;
+    QByteArray m_whole; // all of a file that can only be read once
+    std::optional<MemoryPieces> m_wholePieces;
     Stamp m_opened;
     QByteArray m_buffer;
     qsizetype m_filled = 0; // bytes in the buffer

@@ -4,6 +4,8 @@
 #include "text/text_list_file.h"
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 QByteArray joined(StoredTextPieces &pieces)
@@ -84,6 +86,25 @@ private slots:
         MemoryPieces raw(bytes, 4);
         StoredTextPieces pieces(raw, TextEncoding::Windows1251);
         QCOMPARE(joined(pieces), QByteArray("\xd0\xbf\xc2\xbb\xd1\x97\xd0\x9f\0\r\n", 11));
+    }
+
+    // A pipe cannot be read twice: it is read whole when opened.
+    void aPipeIsReadWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        std::thread writer([&path] {
+            QFile pipe(path);
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write("ab\n\xcf\xf0");
+        });
+        FilePieces file(path, RawPieces::MinimumPieceSize);
+        writer.join();
+        StoredTextPieces pieces(file);
+        QCOMPARE(joined(pieces), QByteArray("ab\r\n\xd0\x9f\xd1\x80"));
+        QVERIFY(pieces.producedAsMeasured());
+        QVERIFY(!file.changedSinceOpened());
     }
 
     void aFileChangedAfterOpeningIsNoticed()
