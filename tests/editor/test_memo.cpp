@@ -165,9 +165,10 @@ private slots:
             bytes += "aaaaaaaaaaaaaaaa\r\n";
         memo->loadDocument(write("first.txt", bytes));
         memo->setSelStart(5);
+        memo->setSelLength(1);
         typeText(memo, "b");
         bytes[5] = 'b';
-        bytes[bytes.size() - 2] = 'c';
+        bytes[bytes.size() - 3] = 'c';
         memo->loadDocument(write("second.txt", bytes));
         QVERIFY(memo->utf8View() == QByteArrayView(bytes));
         QCOMPARE(memo->characterCount(), bytes.size());
