@@ -28,9 +28,9 @@ bool continuationByte(Byte byte) { return (byte & 0xC0) == 0x80; }
 // Counts over stored bytes from which both editor forms follow.
 struct Counts {
     qint64 bytes = 0;
-    qint64 breakExtra = 0;   // lone CR and lone LF, which become two bytes
+    qint64 breakExtra = 0;       // lone CRs and lone LFs, which become two bytes
     qint64 windows1251Extra = 0; // UTF-8 bytes beyond one for each byte taken as windows-1251
-    qint64 utf8Units = 0;    // UTF-16 units of the bytes taken as UTF-8 (line breaks as they are)
+    qint64 utf8Units = 0;        // UTF-16 units of the bytes taken as UTF-8, line breaks as they are
 
     void add(QByteArrayView piece, const Utf8Form *forms)
     {
