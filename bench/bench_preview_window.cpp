@@ -29,7 +29,6 @@ int main(int argc, char *argv[])
 {
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The plugin is looked for beside the program: copy build/bin/libtagloom_webview.so into build/bench.
     QTemporaryDir folder;

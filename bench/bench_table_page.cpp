@@ -1,13 +1,19 @@
 // Times the whole way from a table file to a page file (open, page bytes,
 // file) for 1,000,000 records of five fields in a dBASE file, an SQLite
 // database and a Paradox table, beside the sqlite3 program writing the same
-// rows as HTML to a file, with the peak memory of each process. Prints one
-// line per figure.
+// rows as HTML to a file, with the peak memory of each process; with an order
+// of two fields too, and the window's way (the whole page in memory, then the
+// file) with the memory it keeps once the command is over. Every figure is
+// the median of several runs taken in turn, so that a busy machine weighs on
+// all of them alike.
+// Arguments: [records] [all|dbf|sqlite|paradox] [runs] [folder to make the files in and keep]
 #include "pages/table_page_stream.h"
 #include "text/text_list_file.h"
 #include "text/windows1251_buffer.h"
 #include "tables/table_source.h"
+#include "platform/freed_memory.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -214,69 +221,138 @@ qint64 fileSize(const QString &path)
     return QFileInfo(path).size();
 }
 
-// The window's way, in a child of its own: the whole page as bytes first, then the file.
-int windowPath(const QString &table, const QString &page)
+double residentMegabytes()
 {
-    TableSource source;
-    source.setTableName(table);
-    source.open();
-    Windows1251Buffer bytes;
-    writeTablePage(TablePageFields(), source, bytes);
-    TextListFile::writeBytes(page, bytes.take());
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// The window's way, in a child of its own: the whole page as bytes first,
+// then the file; prints the memory still held once the command is over.
+int windowPath(const QString &table, const QString &page, const QString &order)
+{
+    {
+        TableSource source;
+        source.setTableName(table);
+        source.open();
+        source.setIndexFieldNames(order);
+        {
+            Windows1251Buffer bytes;
+            writeTablePage(TablePageFields(), source, bytes);
+            TextListFile::writeBytes(page, bytes.take());
+        }
+        returnFreedMemoryToSystem();
+        // The table stays open after a generate, as in the window.
+        std::printf("%.1f\n", residentMegabytes());
+    }
     return 0;
 }
 
-void report(const char *what, const Run &run, const Run &reference)
+struct Figures {
+    std::vector<double> seconds, peaks, kept;
+    qint64 bytes = 0;
+    void add(const Run &run)
+    {
+        seconds.push_back(run.seconds);
+        peaks.push_back(run.peakMegabytes);
+    }
+};
+
+double median(std::vector<double> values)
 {
-    std::printf("%-34s %6.2f s  %5.2fx sqlite3  peak %7.1f MB  page %6.1f MB\n", what, run.seconds,
-                run.seconds / reference.seconds, run.peakMegabytes, run.bytes / 1048576.0);
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void report(const char *what, const Figures &figures, const Figures &reference)
+{
+    const double time = median(figures.seconds);
+    std::printf("%-34s %6.2f s (%5.2f-%5.2f)  %5.2fx sqlite3  peak %7.1f MB  page %6.1f MB", what, time,
+                *std::min_element(figures.seconds.begin(), figures.seconds.end()),
+                *std::max_element(figures.seconds.begin(), figures.seconds.end()),
+                time / median(reference.seconds), median(figures.peaks), figures.bytes / 1048576.0);
+    if (!figures.kept.empty()) std::printf("  kept %5.1f MB", median(figures.kept));
+    std::printf("\n");
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--window-path")
-        return windowPath(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && QByteArray(argv[1]) == "--window-path")
+        return windowPath(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]));
     if (argc > 1) recordCount = QByteArray(argv[1]).toInt();
-    if (argc > 2) only = argv[2];
+    if (argc > 2 && QByteArray(argv[2]) != "all") only = argv[2];
+    const int runs = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 5;
     auto wanted = [](const char *kind) { return only.isEmpty() || only == kind; };
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(argc > 4 ? QString::fromLocal8Bit(argv[4]) : temporary.path());
     const QString dbf = dir.filePath(QStringLiteral("t.dbf"));
     const QString sqlite = dir.filePath(QStringLiteral("t.sqlite"));
     const QString paradox = dir.filePath(QStringLiteral("t.db"));
     const QString page = dir.filePath(QStringLiteral("page.html"));
+    const QString kept = dir.filePath(QStringLiteral("kept.txt"));
     std::printf("making %d records: dBASE %.2f s, SQLite %.2f s, Paradox %.2f s\n", recordCount,
                 seconds([&] { writeDbf(dbf); }), seconds([&] { writeSqlite(sqlite); }),
                 seconds([&] { writeParadox(paradox); }));
 
     const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tagloom-gen");
     const QString self = QCoreApplication::applicationFilePath();
-    Run reference = runProgram(QStringLiteral("sqlite3"), {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t")},
-                               dir.filePath(QStringLiteral("sqlite3.html")));
-    reference.bytes = fileSize(dir.filePath(QStringLiteral("sqlite3.html")));
-    report("sqlite3 -html > file", reference, reference);
+    const QString order = QStringLiteral("NAME;ID");
 
     struct Kind {
         const char *name;
         QString path;
+        Figures cli, ordered, window, orderedWindow;
     };
-    for (const Kind &kind : {Kind{"dbf", dbf}, Kind{"sqlite", sqlite}, Kind{"paradox", paradox}}) {
-        if (!wanted(kind.name)) continue;
-        QFile::remove(page);
-        Run cli = runProgram(generator, {QStringLiteral("table"), kind.path, QStringLiteral("-o"), page});
-        cli.bytes = fileSize(page);
-        report(qPrintable(QStringLiteral("tagloom-gen table (%1)").arg(QLatin1String(kind.name))), cli, reference);
-        QFile::remove(page);
-        Run ordered = runProgram(generator, {QStringLiteral("table"), kind.path, QStringLiteral("--order"),
-                                             QStringLiteral("NAME;ID"), QStringLiteral("-o"), page});
-        ordered.bytes = fileSize(page);
-        report(qPrintable(QStringLiteral("  --order NAME;ID (%1)").arg(QLatin1String(kind.name))), ordered, reference);
+    std::vector<Kind> kinds;
+    for (const Kind &kind : {Kind{"dbf", dbf, {}, {}, {}, {}}, Kind{"sqlite", sqlite, {}, {}, {}, {}},
+                             Kind{"paradox", paradox, {}, {}, {}, {}}})
+        if (wanted(kind.name)) kinds.push_back(kind);
+
+    Figures reference;
+    const QString referencePage = dir.filePath(QStringLiteral("sqlite3.html"));
+    for (int run = 0; run < runs; ++run) {
+        reference.add(runProgram(QStringLiteral("sqlite3"),
+                                 {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t")}, referencePage));
+        reference.bytes = fileSize(referencePage);
+        for (Kind &kind : kinds) {
+            auto cli = [&](Figures &figures, const QStringList &extra) {
+                QFile::remove(page);
+                figures.add(runProgram(generator, QStringList{QStringLiteral("table"), kind.path} + extra
+                                                      + QStringList{QStringLiteral("-o"), page}));
+                figures.bytes = fileSize(page);
+            };
+            cli(kind.cli, {});
+            cli(kind.ordered, {QStringLiteral("--order"), order});
+            auto window = [&](Figures &figures, const QString &windowOrder) {
+                QFile::remove(page);
+                figures.add(runProgram(self, {QStringLiteral("--window-path"), kind.path, page, windowOrder}, kept));
+                figures.bytes = fileSize(page);
+                QFile report(kept);
+                report.open(QIODevice::ReadOnly);
+                figures.kept.push_back(report.readAll().trimmed().toDouble());
+            };
+            window(kind.window, QString());
+            window(kind.orderedWindow, order);
+        }
+    }
+
+    std::printf("medians of %d runs (range of times in brackets)\n", runs);
+    report("sqlite3 -html > file", reference, reference);
+    for (const Kind &kind : kinds) {
+        const QString name = QLatin1String(kind.name);
+        report(qPrintable(QStringLiteral("tagloom-gen table (%1)").arg(name)), kind.cli, reference);
+        report(qPrintable(QStringLiteral("  --order %1 (%2)").arg(order, name)), kind.ordered, reference);
         std::printf("%-34s %6.1f MB allowed (32 MB + 40 B a record)\n", "", 32 + 40.0 * recordCount / 1048576.0);
-        QFile::remove(page);
-        Run window = runProgram(self, {QStringLiteral("--window-path"), kind.path, page});
-        window.bytes = fileSize(page);
-        report(qPrintable(QStringLiteral("window's path (%1)").arg(QLatin1String(kind.name))), window, reference);
+        report(qPrintable(QStringLiteral("window's path (%1)").arg(name)), kind.window, reference);
+        report(qPrintable(QStringLiteral("  ordered %1 (%2)").arg(order, name)), kind.orderedWindow, reference);
     }
     return 0;
 }

@@ -20,11 +20,12 @@ RUN=(
 
 # Tests: xvfb-run (with xauth, which it needs) for the real-window run, pdftotext for the
 # printed-output checks, the DejaVu fonts the font tests choose; openbox, trayer (a
-# notification area), xdotool and the X utilities for the real-binary tests; the locale
+# notification area), xdotool and the X utilities for the real-binary tests (setxkbmap
+# gives their keyboard Cyrillic letters); the locale
 # sources for tests under a Russian locale; the validators of the installed desktop files.
 TEST=(
   xvfb xauth poppler-utils fonts-dejavu-core
-  openbox trayer xdotool x11-utils x11-apps
+  openbox trayer xdotool x11-utils x11-apps x11-xkb-utils
   locales
   desktop-file-utils appstream
 )

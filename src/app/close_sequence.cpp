@@ -4,6 +4,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_boxes.h"
 #include "shell/main_window.h"
+#include "shell/recovery_copies.h"
 #include <QCoreApplication>
 
 namespace {
@@ -11,15 +12,17 @@ const char *kUnsavedPrompt = "Файл не сохранён!\n\r Неужели
 } // namespace
 
 CloseSequence::CloseSequence(QWidget *window, Memo &document, FileDialog &saveDialog,
-                             std::function<void()> writeSettings)
-    : m_window(window), m_document(document), m_saveDialog(saveDialog), m_writeSettings(std::move(writeSettings))
+                             std::function<void()> writeSettings, std::function<void()> keepText)
+    : m_window(window), m_document(document), m_saveDialog(saveDialog), m_writeSettings(std::move(writeSettings)),
+      m_keepText(std::move(keepText))
 {
 }
 
 std::unique_ptr<CloseSequence> CloseSequence::installIn(TForm1 &window)
 {
     auto sequence = std::make_unique<CloseSequence>(&window, *window.Memo1, window.SaveDialog1,
-                                                    [&window] { window.writeSettings(); });
+                                                    [&window] { window.writeSettings(); },
+                                                    [&window] { window.recovery().keepBeforeDiscard(); });
     window.setCloseRequests(sequence.get());
     return sequence;
 }
@@ -34,6 +37,7 @@ bool CloseSequence::closeRequested()
     }
     if (!maybeSave())
         return false;
+    keepUnsavedText();
     m_closeAccepted = true;
     QCoreApplication::quit();
     return true;
@@ -46,6 +50,7 @@ void CloseSequence::exitRequested()
         return;
     }
     if (userLetsChangesGo()) {
+        keepUnsavedText();
         m_endedByExit = true;
         QCoreApplication::exit(0);
         return;
@@ -56,6 +61,12 @@ void CloseSequence::exitRequested()
 bool CloseSequence::maybeSave()
 {
     return !m_document.modifiedMark() || userLetsChangesGo() || saveThroughDialog();
+}
+
+void CloseSequence::keepUnsavedText()
+{
+    if (m_document.modifiedMark() && m_keepText)
+        m_keepText();
 }
 
 bool CloseSequence::userLetsChangesGo()

@@ -13,7 +13,9 @@ class TForm1;
 // at once without writing the settings.
 class CloseSequence : public CloseRequests {
 public:
-    CloseSequence(QWidget *window, Memo &document, FileDialog &saveDialog, std::function<void()> writeSettings);
+    // keepText runs before the program ends with the document's changes unsaved.
+    CloseSequence(QWidget *window, Memo &document, FileDialog &saveDialog, std::function<void()> writeSettings,
+                  std::function<void()> keepText = {});
     // A close sequence for the main window, installed in it.
     static std::unique_ptr<CloseSequence> installIn(TForm1 &window);
 
@@ -25,6 +27,7 @@ public:
 
 private:
     bool maybeSave();         // false when the document chosen could not be written
+    void keepUnsavedText();
     bool userLetsChangesGo(); // the unsaved-changes prompt answered Yes
     bool saveThroughDialog(); // a cancelled dialog counts as done
 
@@ -32,6 +35,7 @@ private:
     Memo &m_document;
     FileDialog &m_saveDialog;
     std::function<void()> m_writeSettings;
+    std::function<void()> m_keepText;
     bool m_closeAccepted = false;
     bool m_endedByExit = false;
 };

@@ -1,9 +1,11 @@
 #include "app/program_windows.h"
 #include "app/start_options.h"
+#include "app/svg_only_style.h"
 #include "shell/tray_feature.h"
 #include "app/qt_translations.h"
 #include <QApplication>
 #include <QIcon>
+#include <QStyleFactory>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -17,11 +19,10 @@ int main(int argc, char *argv[])
         const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
         return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
-    // The browser view, loaded later from a plugin, shares OpenGL contexts with the windows.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom 3.0"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new SvgOnlyStyle(QStyleFactory::create(QApplication::style()->name())));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagloom.svg")));
     installQtTranslations();
     ProgramWindows windows;

@@ -27,14 +27,15 @@ namespace {
 }
 } // namespace
 
-DocumentLoader::DocumentLoader(const QsciScintillaBase &editor, qint64 size)
+DocumentLoader::DocumentLoader(const QsciScintillaBase &editor, qint64 size, bool styles)
 {
     // The component reallocates and copies its whole buffer when an insertion
     // would fill the room left exactly, and so does the first request for the
     // text as one piece (SCI_GETCHARACTERPOINTER) when less than two bytes are
     // left: two bytes more than the text avoid both.
-    m_loader = reinterpret_cast<ILoader *>(editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER,
-        static_cast<unsigned long>(size + 2), static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE)));
+    const long options = styles ? QsciScintillaBase::SC_DOCUMENTOPTION_DEFAULT : QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE;
+    m_loader = reinterpret_cast<ILoader *>(
+        editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(size + 2), options));
     if (!m_loader)
         outOfMemory();
 }

@@ -1,5 +1,6 @@
 #include "editor/memo.h"
 #include "editor/document_loader.h"
+#include "editor/html_styles.h"
 #include "text/raw_pieces.h"
 #include "text/stored_text_pieces.h"
 #include "text/text_list_file.h"
@@ -33,6 +34,9 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
+    // A jump far into a long highlighted page shows at once; the text before
+    // it is styled in the background, a piece at a time.
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
@@ -52,16 +56,18 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
         SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(keyDefinition(key[0], key[1])));
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
-                onModified(position, type, text, length);
+            [this](int position, int type, const char *text, int length, int linesAdded, int, int, int, int, int) {
+                onModified(position, type, text, length, linesAdded);
             });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (m_highlighting && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
+            m_css.colourShownPart(m_textVersion);
+    });
 
     m_font = QFont(QStringLiteral("MS Sans Serif"), 8);
     m_fontColour = palette().color(QPalette::WindowText);
     m_background = palette().color(QPalette::Base);
     setEditorFont(m_font);
-    setFontColour(m_fontColour);
-    setBackgroundColour(m_background);
 }
 
 Memo::~Memo()
@@ -84,11 +90,15 @@ qint64 utf16Units(const char *text, qint64 length)
 }
 } // namespace
 
-void Memo::onModified(int position, int type, const char *text, int length)
+void Memo::onModified(int position, int type, const char *text, int length, int linesAdded)
 {
     // A change of its own replaces the document kept as the undo.
     if (m_recording && m_other.document && (type & (SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT)))
         clearUndo();
+    if (linesAdded != 0)
+        m_lineNumbers.lineCountChanged();
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        ++m_textVersion;
     if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
@@ -264,7 +274,7 @@ void Memo::replaceTextAsOneChange(QByteArrayView utf8)
     // as the undo.
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    DocumentLoader loader(*this, utf8.size());
+    DocumentLoader loader(*this, utf8.size(), m_highlighting);
     loader.add(utf8);
     clearUndo();
     void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
@@ -286,12 +296,17 @@ void Memo::setWholeTextUtf8(QByteArrayView utf8)
     clearUndo();
 }
 
+// What belongs to the document rather than to the view, for a new document.
 void Memo::applyDocumentSettings()
 {
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    ++m_textVersion;
+    if (m_highlighting)
+        HtmlStyles::attachLexer(*this);
+    m_lineNumbers.lineCountChanged();
 }
 
 void Memo::installDocument(void *document, qint64 units)
@@ -303,8 +318,79 @@ void Memo::installDocument(void *document, qint64 units)
     }
     SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
-    applyDocumentSettings();
     m_units = units;
+    applyDocumentSettings();
+}
+
+void Memo::installText(QByteArrayView utf8)
+{
+    DocumentLoader loader(*this, utf8.size(), m_highlighting);
+    loader.add(utf8);
+    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
+    clearUndo();
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+// A document built without highlighting has no room for styles: the same
+// text moves into one that has, with the selection and the view kept.
+void Memo::giveDocumentStyles()
+{
+    if (!(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE))
+        return;
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    try {
+        const QByteArrayView text = utf8View();
+        DocumentLoader loader(*this, text.size(), true);
+        loader.add(text);
+        installDocument(loader.finish(), m_units);
+    } catch (const Failure &) {
+        return; // the text stays as it is, unstyled
+    }
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+}
+
+Memo::LoadedDocument Memo::readDocumentFile(const QString &path, std::optional<TextEncoding> encoding)
+{
+    if (QFileInfo(path).size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    const QByteArray raw = TextListFile::readBytes(path);
+    const QByteArrayView text = TextListFile::untilNul(raw);
+    LoadedDocument loaded;
+    if (!encoding) {
+        loaded.encoding = detectEncoding(text);
+        loaded.utf8 = storedToUtf8WithCrLf(withoutBom(text, loaded.encoding), loaded.encoding);
+    } else if (isSingleByte(*encoding)) {
+        loaded.encoding = *encoding;
+        loaded.utf8 = storedToUtf8WithCrLf(text, loaded.encoding);
+    } else {
+        // Asked for UTF-8: with or without its mark, as the file has it; bytes
+        // that are not UTF-8 read as replacement characters.
+        loaded.encoding = detectEncoding(text) == TextEncoding::Utf8WithBom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+        const QByteArrayView body = withoutBom(text, loaded.encoding);
+        loaded.utf8 = isValidUtf8(body) ? storedToUtf8WithCrLf(body, loaded.encoding)
+                                        : storedToUtf8WithCrLf(QString::fromUtf8(body).toUtf8(), loaded.encoding);
+    }
+    if (loaded.utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    return loaded;
+}
+
+void Memo::showLoadedDocument(const LoadedDocument &document)
+{
+    if (document.utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    // The file's encoding and mark become the document's even when its text
+    // is the one already shown (which then keeps selection and undo).
+    if (utf8View() != QByteArrayView(document.utf8)) {
+        installText(document.utf8);
+        setModifiedMark(false);
+    }
+    setEncoding(document.encoding);
 }
 
 void Memo::loadDocument(const QString &path)
@@ -315,37 +401,40 @@ void Memo::loadDocument(const QString &path)
     StoredTextPieces pieces(file);
     if (pieces.utf8Size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    // The opened file's encoding and mark become the document's even when its
-    // text is the one already shown (which then keeps selection and undo).
-    m_encoding = pieces.encoding();
     QByteArrayView shown;
     qint64 same = 0; // leading bytes of the new text known to equal the shown text
     QByteArrayView piece = pieces.next();
+    bool sameText = false;
     if (pieces.utf8Size() == SendScintilla(SCI_GETLENGTH)) {
         shown = utf8View();
         while (!piece.isEmpty() && shown.sliced(same).startsWith(piece)) {
             same += piece.size();
             piece = pieces.next();
         }
-        if (piece.isEmpty() && pieces.producedAsMeasured())
-            return;
+        sameText = piece.isEmpty() && pieces.producedAsMeasured();
     }
-    DocumentLoader loader(*this, pieces.utf8Size());
-    loader.add(shown.first(same));
-    for (; !piece.isEmpty(); piece = pieces.next())
-        loader.add(piece);
-    if (!pieces.producedAsMeasured() || file.changedSinceOpened())
-        throw Failure(QStringLiteral("Cannot read file \"%1\". It changed while it was being read")
-                          .arg(QFileInfo(path).absoluteFilePath()));
-    installDocument(loader.finish(), pieces.utf16Units());
-    clearUndo();
-    SendScintilla(SCI_GOTOPOS, 0UL);
-    setModifiedMark(false);
+    // The opened file's encoding and mark become the document's even when its
+    // text is the one already shown (which then keeps selection and undo).
+    if (!sameText) {
+        DocumentLoader loader(*this, pieces.utf8Size(), m_highlighting);
+        loader.add(shown.first(same));
+        for (; !piece.isEmpty(); piece = pieces.next())
+            loader.add(piece);
+        if (!pieces.producedAsMeasured() || file.changedSinceOpened())
+            throw Failure(QStringLiteral("Cannot read file \"%1\". It changed while it was being read")
+                              .arg(QFileInfo(path).absoluteFilePath()));
+        installDocument(loader.finish(), pieces.utf16Units());
+        clearUndo();
+        SendScintilla(SCI_GOTOPOS, 0UL);
+        setModifiedMark(false);
+    }
+    setEncoding(pieces.encoding());
+    setLineEnds(LineEnds::CrLf);
 }
 
 void Memo::writeDocument(const QString &path) const
 {
-    TextListFile::writeBytes(path, utf8ToStored(utf8View(), m_encoding));
+    TextListFile::writeBytes(path, withLineEnds(utf8ToStored(utf8View(), m_encoding), m_lineEnds));
 }
 
 void Memo::replaceAllText(const QString &text)
@@ -357,19 +446,54 @@ void Memo::replaceAllTextUtf8(QByteArrayView utf8)
 {
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    DocumentLoader loader(*this, utf8.size());
-    loader.add(utf8);
-    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
-    clearUndo();
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    installText(utf8);
     setModifiedMark(true);
 }
 
 void Memo::newDocument()
 {
     setWholeTextUtf8(QByteArrayView());
-    m_encoding = TextEncoding::Windows1251;
+    setEncoding(TextEncoding::Windows1251);
+    setLineEnds(LineEnds::CrLf);
     setModifiedMark(false);
+}
+
+void Memo::setEncoding(TextEncoding encoding)
+{
+    if (m_encoding == encoding)
+        return;
+    m_encoding = encoding;
+    emit formatChanged();
+}
+
+void Memo::setLineEnds(LineEnds ends)
+{
+    if (m_lineEnds == ends)
+        return;
+    m_lineEnds = ends;
+    emit formatChanged();
+}
+
+void Memo::setHtmlHighlighting(bool on)
+{
+    if (m_highlighting == on)
+        return;
+    m_highlighting = on;
+    if (on) {
+        giveDocumentStyles();
+        HtmlStyles::attachLexer(*this);
+    } else {
+        HtmlStyles::detachLexer(*this);
+        m_css.clearAll();
+    }
+    applyLook();
+    if (on)
+        m_css.colourShownPart(++m_textVersion);
+}
+
+void Memo::setLineNumbers(bool shown)
+{
+    m_lineNumbers.setShown(shown);
 }
 
 void Memo::setModifiedMark(bool modified)
@@ -414,6 +538,13 @@ void Memo::swapWithOtherDocument()
     installDocument(m_other.document, m_other.units);
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.caret));
     m_other = next;
+    // Highlighting may have been switched since the document was last shown.
+    if (m_highlighting) {
+        giveDocumentStyles();
+    } else {
+        HtmlStyles::detachLexer(*this);
+        m_css.clearAll();
+    }
 }
 
 void Memo::undoLast()
@@ -502,26 +633,33 @@ void Memo::applySelectionColours()
 void Memo::setEditorFont(const QFont &font)
 {
     m_font = font;
-    QsciScintilla::setFont(font);
-    setColor(m_fontColour);
-    setPaper(m_background);
+    QWidget::setFont(font);
+    applyLook();
 }
 
 void Memo::setFontColour(const QColor &colour)
 {
     m_fontColour = colour;
-    setColor(colour);
+    applyLook();
 }
 
 void Memo::setBackgroundColour(const QColor &colour)
 {
     m_background = colour;
-    setPaper(colour);
+    applyLook();
+}
+
+// The font and the colours go to every style, the highlighting's colours over them.
+void Memo::applyLook()
+{
+    HtmlStyles::apply(*this, {m_font, m_fontColour, m_background, m_highlighting});
+    m_css.setPalette(HighlightPalette::forBackground(m_background));
+    m_lineNumbers.lookChanged();
 }
 
 QString Memo::convertTyped(const QString &text) const
 {
-    if (m_encoding != TextEncoding::Windows1251)
+    if (!isSingleByte(m_encoding))
         return text;
     QString converted = text;
     for (qsizetype i = 0; i < converted.size(); ++i) {
@@ -529,7 +667,7 @@ QString Memo::convertTyped(const QString &text) const
         if (c.isSurrogate()) {
             const bool pair = c.isHighSurrogate() && i + 1 < converted.size() && converted[i + 1].isLowSurrogate();
             converted.replace(i, pair ? 2 : 1, u'?');
-        } else if (!windows1251Holds(c.unicode())) {
+        } else if (!encodingHolds(m_encoding, c.unicode())) {
             converted[i] = u'?';
         }
     }
@@ -634,4 +772,13 @@ void Memo::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QsciScintilla::contextMenuEvent(event);
+}
+
+void Memo::dropEvent(QDropEvent *event)
+{
+    // Dropped text is one change of its own, undone in one step like a paste;
+    // a move inside the editor (its delete and its insert) too.
+    m_undo.close();
+    QsciScintilla::dropEvent(event);
+    m_undo.close();
 }

@@ -1,8 +1,12 @@
 #pragma once
+#include "editor/embedded_css.h"
+#include "editor/line_number_margin.h"
 #include "editor/single_undo.h"
+#include "text/line_ends.h"
 #include "text/text_codec.h"
 #include <Qsci/qsciscintilla.h>
 #include <QStringList>
+#include <optional>
 
 class QMenu;
 
@@ -43,6 +47,15 @@ public:
     void replaceSelectionUtf8(QByteArrayView utf8);
     void loadDocument(const QString &path);        // throws Failure
     void writeDocument(const QString &path) const; // throws Failure
+
+    // Load document in two steps: the file read and converted (its encoding
+    // detected, or the one given), then shown by the rules of Load document.
+    struct LoadedDocument {
+        QByteArray utf8; // line breaks already CR LF
+        TextEncoding encoding = TextEncoding::Windows1251;
+    };
+    static LoadedDocument readDocumentFile(const QString &path, std::optional<TextEncoding> encoding = {}); // throws Failure
+    void showLoadedDocument(const LoadedDocument &document); // throws Failure
     // Gives the document a new text as one undoable change (mark set): only the
     // part that differs is replaced.
     void replaceTextAsOneChange(QByteArrayView utf8);
@@ -65,8 +78,20 @@ public:
     void deleteSelection();
     void selectWholeText();
 
+    // How Write document stores the text; Open and New give windows-1251 or
+    // the detected encoding, and CR LF.
     TextEncoding encoding() const { return m_encoding; }
-    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    void setEncoding(TextEncoding encoding);
+    LineEnds lineEnds() const { return m_lineEnds; }
+    void setLineEnds(LineEnds ends);
+
+    // HTML highlighting and line numbers change the look only: the text, the
+    // selection, the modified mark and the undo stay as they are.
+    bool htmlHighlighting() const { return m_highlighting; }
+    void setHtmlHighlighting(bool on);
+    bool lineNumbers() const { return m_lineNumbers.shown(); }
+    void setLineNumbers(bool shown);
+    int lineNumberWidth() const { return m_lineNumbers.width(); }
 
     bool hideSelection() const { return m_hideSelection; }
     void setHideSelection(bool hide);
@@ -83,6 +108,8 @@ public:
 
 signals:
     void modifiedMarkChanged(bool modified);
+    // The encoding or the line ends changed.
+    void formatChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -92,14 +119,18 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
-    void onModified(int position, int type, const char *text, int length);
+    void onModified(int position, int type, const char *text, int length, int linesAdded);
     void setWholeTextUtf8(QByteArrayView utf8);
     void installDocument(void *document, qint64 units);
+    void installText(QByteArrayView utf8);
+    void giveDocumentStyles();
     void clearUndo();
     void swapWithOtherDocument();
     void applyDocumentSettings();
+    void applyLook();
     void applyEdits(const std::vector<SingleUndo::Edit> &edits);
     void applySelectionColours();
     QString convertTyped(const QString &text) const;
@@ -122,6 +153,11 @@ private:
     bool m_modified = false;
     bool m_hideSelection = true;
     TextEncoding m_encoding = TextEncoding::Windows1251;
+    LineEnds m_lineEnds = LineEnds::CrLf;
+    bool m_highlighting = false;
+    LineNumberMargin m_lineNumbers{*this};
+    EmbeddedCss::Colouring m_css{*this};
+    quint64 m_textVersion = 0; // counts changes of the text and of the document
     QFont m_font;
     QColor m_fontColour;
     QColor m_background;

@@ -15,6 +15,15 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+static_assert(int(AccessReaderProtocol::Bool) == int(MDB_BOOL) && int(AccessReaderProtocol::Byte) == int(MDB_BYTE)
+              && int(AccessReaderProtocol::Int) == int(MDB_INT) && int(AccessReaderProtocol::LongInt) == int(MDB_LONGINT)
+              && int(AccessReaderProtocol::Money) == int(MDB_MONEY) && int(AccessReaderProtocol::Float) == int(MDB_FLOAT)
+              && int(AccessReaderProtocol::Double) == int(MDB_DOUBLE) && int(AccessReaderProtocol::DateTime) == int(MDB_DATETIME)
+              && int(AccessReaderProtocol::Binary) == int(MDB_BINARY) && int(AccessReaderProtocol::Text) == int(MDB_TEXT)
+              && int(AccessReaderProtocol::Ole) == int(MDB_OLE) && int(AccessReaderProtocol::Memo) == int(MDB_MEMO)
+              && int(AccessReaderProtocol::Numeric) == int(MDB_NUMERIC),
+              "the column type codes sent to the parent are libmdb's");
+
 namespace {
 
 namespace Protocol = AccessReaderProtocol;

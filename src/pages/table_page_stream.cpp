@@ -20,10 +20,22 @@ void writeTablePage(const TablePageFields &fields, TableSource &table, Windows12
     for (const TableField &field : table.fields())
         kinds.append(field.kind);
     QString scratch;
+    std::array<char, 64> room;
     for (table.first(); !table.eof(); table.next()) {
         out.appendAscii("<tr>\r\n");
         for (int i = 0; i < count; ++i) {
-            const QStringView text = texts.text(table.value(i), kinds.at(i), scratch);
+            // Text the reader holds in UTF-8, numbers and logicals skip the
+            // UTF-16 string between the value and the bytes.
+            QByteArrayView utf8;
+            if (table.utf8Text(i, utf8) && out.appendUtf8("<td>", utf8, "</td>\r\n")) continue;
+            const TableValue value = table.value(i);
+            if (const std::string_view ascii = texts.asciiText(value, room); !ascii.empty()) {
+                out.appendAscii("<td>");
+                out.appendAscii(ascii);
+                out.appendAscii("</td>\r\n");
+                continue;
+            }
+            const QStringView text = texts.text(value, kinds.at(i), scratch);
             if (text.isEmpty()) {
                 out.appendAscii("<td>_</td>\r\n");
                 continue;

@@ -4,6 +4,7 @@
 #include "pages/table_page_stream.h"
 #include "pages/labeled_edit.h"
 #include "platform/seams.h"
+#include "platform/freed_memory.h"
 #include "platform/table_choice_prompt.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
@@ -117,6 +118,10 @@ TablePageFields TForm6::fields() const
 
 void TForm6::Button1Click()
 {
+    // The page and the table's order are let go of when the command ends, whichever way.
+    struct MemoryReturned {
+        ~MemoryReturned() { returnFreedMemoryToSystem(); }
+    } returned;
     Table1.close();
     if (OpenDialog1.execute(this)) {
         Table1.setTableName(OpenDialog1.fileName());

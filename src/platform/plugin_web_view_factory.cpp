@@ -1,5 +1,6 @@
 #include "platform/failure.h"
 #include "platform/real_seams.h"
+#include "platform/shared_gl_context.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,21 +23,34 @@ QStringList pluginCandidates()
 
 } // namespace
 
-std::unique_ptr<WebView> PluginWebViewFactory::create(QWidget *parent)
+WebViewFactory &PluginWebViewFactory::loaded()
 {
     if (!m_loaded) {
+        provideSharedGlContext();
         QString reason = QStringLiteral("file %1 not found").arg(QString::fromLatin1(PluginFile));
         for (const QString &candidate : pluginCandidates()) {
             if (!QFileInfo::exists(candidate))
                 continue;
             QPluginLoader loader(QFileInfo(candidate).canonicalFilePath());
-            m_loaded = qobject_cast<WebViewFactory *>(loader.instance());
+            QObject *instance = loader.instance();
+            m_loaded = qobject_cast<WebViewFactory *>(instance);
             if (m_loaded)
                 break;
-            reason = loader.errorString();
+            reason = instance ? QStringLiteral("%1 was built for another version of the program").arg(candidate)
+                              : loader.errorString();
         }
         if (!m_loaded)
             throw Failure(QStringLiteral("The web view could not be loaded: ") + reason);
     }
-    return m_loaded->create(parent);
+    return *m_loaded;
+}
+
+void PluginWebViewFactory::prepareWindow(QWidget *window)
+{
+    loaded().prepareWindow(window);
+}
+
+std::unique_ptr<WebView> PluginWebViewFactory::create(QWidget *parent)
+{
+    return loaded().create(parent);
 }

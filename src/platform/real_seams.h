@@ -53,8 +53,11 @@ public:
 // Loads the web-view plugin the first time a view is asked for.
 class PluginWebViewFactory : public WebViewFactory {
 public:
+    void prepareWindow(QWidget *window) override;
     std::unique_ptr<WebView> create(QWidget *parent) override;
 
 private:
+    WebViewFactory &loaded();
+
     WebViewFactory *m_loaded = nullptr;
 };

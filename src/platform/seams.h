@@ -28,6 +28,8 @@ struct Seams {
     SystemFacts *systemFacts = nullptr;
     // The folder of the settings file; empty for the normal choice.
     QString settingsFolder;
+    // The folder of the texts kept for recovery; empty for the normal choice.
+    QString recoveryFolder;
     // The locale of dates and times; nothing for the user's own.
     std::optional<QLocale> timeLocale;
 };

@@ -4,6 +4,7 @@
 #include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
+#include "shell/recovery_copies.h"
 #include "shell/status_bar.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
@@ -34,19 +35,35 @@ void FileCommands::refreshEditorPanels()
 
 void FileCommands::open()
 {
-    if (m_openDialog.execute(m_owner)) {
-        const QString path = m_openDialog.fileName();
-        m_memo.loadDocument(path);
-        m_savePath = QFileInfo(path).absoluteFilePath();
-        m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
-    }
+    if (m_openDialog.execute(m_owner))
+        openPath(m_openDialog.fileName());
+    else
+        refreshEditorPanels();
+}
+
+void FileCommands::openPath(const QString &path)
+{
+    if (m_recovery)
+        m_recovery->keepBeforeDiscard();
+    m_memo.loadDocument(path);
+    setSavePath(QFileInfo(path).absoluteFilePath());
+    m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
     refreshEditorPanels();
+    emit fileOpened(m_savePath);
+}
+
+void FileCommands::setSavePath(const QString &path)
+{
+    m_savePath = path;
+    emit savePathSet(m_savePath);
 }
 
 void FileCommands::newDocument()
 {
+    if (m_recovery)
+        m_recovery->keepBeforeDiscard();
     m_memo.newDocument();
-    m_savePath.clear();
+    setSavePath(QString());
 }
 
 void FileCommands::save()
@@ -57,6 +74,8 @@ void FileCommands::save()
     }
     m_memo.writeDocument(m_savePath);
     m_memo.setModifiedMark(false);
+    setSavePath(m_savePath);
+    emit fileSaved(m_savePath);
 }
 
 void FileCommands::saveAs()
@@ -64,8 +83,9 @@ void FileCommands::saveAs()
     if (!m_saveDialog.execute(m_owner))
         return;
     m_memo.writeDocument(m_saveDialog.fileName());
-    m_savePath = QFileInfo(m_saveDialog.fileName()).absoluteFilePath();
     m_memo.setModifiedMark(false);
+    setSavePath(QFileInfo(m_saveDialog.fileName()).absoluteFilePath());
+    emit fileSaved(m_savePath);
 }
 
 void FileCommands::print()

@@ -7,6 +7,7 @@ class FileDialog;
 class Memo;
 class QPrinter;
 class QWidget;
+class RecoveryCopies;
 class StatusBar;
 
 // New, Open, Save, Save As, Insert file, Print and Page setup on the editor's document.
@@ -19,6 +20,9 @@ public:
 
     void newDocument();
     void open();
+    // Opens the file as Open does once its dialog has chosen it (recent files,
+    // a dropped file, a reload); throws Failure as Load document does.
+    void openPath(const QString &path);
     void save();
     void saveAs();
     void insertFile();
@@ -26,11 +30,21 @@ public:
     void pageSetup();
 
     QString rememberedSavePath() const { return m_savePath; }
+    // Keeps a modified document's text before New or Open throws it away.
+    void setRecoveryCopies(RecoveryCopies *recovery) { m_recovery = recovery; }
     // Made on first use: a printer loads the print system's plugins.
     QPrinter &printer();
 
+signals:
+    // The document now stands for this file, or for none when empty: after
+    // Open, Save, Save As and New.
+    void savePathSet(const QString &path);
+    void fileOpened(const QString &path);
+    void fileSaved(const QString &path);
+
 private:
     void refreshEditorPanels();
+    void setSavePath(const QString &path);
 
     QWidget *m_owner;
     Memo &m_memo;
@@ -39,4 +53,5 @@ private:
     FileDialog &m_saveDialog;
     std::unique_ptr<QPrinter> m_printer; // shared by Print and Page setup
     QString m_savePath;
+    RecoveryCopies *m_recovery = nullptr;
 };

@@ -244,6 +244,19 @@ std::optional<qint32> IniFile::parseInteger(QStringView text)
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    setString(section, key, value);
+    save();
+}
+
+void IniFile::writeStrings(const QString &section, const QList<std::pair<QString, QString>> &keysAndValues)
+{
+    for (const auto &[key, value] : keysAndValues)
+        setString(section, key, value);
+    save();
+}
+
+void IniFile::setString(const QString &section, const QString &key, const QString &value)
+{
     const QString line = key + u'=' + storedValue(value);
     const Found found = find(section, key);
     if (found.keyLine >= 0) {
@@ -257,7 +270,6 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         insertLine(m_lines.size(), u'[' + section + u']');
         insertLine(m_lines.size(), line);
     }
-    save();
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)

@@ -31,6 +31,8 @@ public:
     // "Unable to write to <path>" when the file cannot be written.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
+    // Sets the keys of one section in order, then writes the whole file once.
+    void writeStrings(const QString &section, const QList<std::pair<QString, QString>> &keysAndValues);
 
     // Decimal with an optional sign, or hexadecimal after "0x" or "$" (32 bits,
     // wrapping into the negative half); anything else gives nothing.
@@ -43,6 +45,7 @@ private:
         qsizetype lastLine = -1;    // the section's last line that is not blank
     };
     Found find(QStringView section, QStringView key) const;
+    void setString(const QString &section, const QString &key, const QString &value);
     void setLine(qsizetype index, const QString &text);
     void insertLine(qsizetype index, const QString &text);
     QByteArray lineBreakOf(qsizetype index) const;

@@ -7,15 +7,22 @@
 #include "shell/address_box.h"
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
+#include "shell/document_format.h"
+#include "shell/disk_change_watch.h"
 #include "shell/editor_look.h"
+#include "shell/encoding_reopen.h"
 #include "shell/file_commands.h"
+#include "shell/file_drop.h"
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
+#include "shell/recent_files_menu.h"
+#include "shell/recovery_copies.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/tab_strip_fit.h"
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
+#include "shell/view_options.h"
 #include "shell/virtual_key.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -373,6 +380,9 @@ void TForm1::buildTimer()
 void TForm1::buildFeatures()
 {
     m_fileCommands = new FileCommands(this, *Memo1, *StatusBar2, OpenDialog1, SaveDialog1);
+    new RecentFilesMenu(*extraSection(QStringLiteral("N1")), *m_fileCommands);
+    m_recovery = new RecoveryCopies(this, *Memo1, *m_fileCommands, *StatusBar2, *extraSection(QStringLiteral("N1")));
+    m_fileCommands->setRecoveryCopies(m_recovery);
     m_editorLook = new EditorLook(this, *Memo1);
     m_settingsAndClock = new SettingsAndClock({this, *Memo1, *Panel1, *Panel2, *StatusBar1, *StatusBar2});
     m_insertion = new Insertion(this, *Memo1, *PopupMenu1, *ColorBox1, OpenDialog1);
@@ -381,6 +391,13 @@ void TForm1::buildFeatures()
     m_addressBox = new AddressBox(this, *ComboBox1);
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
     m_tray = new TrayFeature(this);
+    m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
+    m_encodingReopen = new EncodingReopen(this, *Memo1, *m_fileCommands, *StatusBar2);
+    connect(m_encodingReopen, &EncodingReopen::modifiedTextAboutToBeDiscarded, m_recovery,
+            [this] { m_recovery->keepBeforeDiscard(); });
+    m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
+    new FileDrop(*this, *m_fileCommands);
+    new DiskChangeWatch(this, *Memo1, *m_fileCommands);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
@@ -401,12 +418,14 @@ void TForm1::writeSettings() { m_settingsAndClock->writeSettings(); }
 void TForm1::FormCreate()
 {
     m_settingsAndClock->readSettings();
+    m_viewOptions->readSettings();
     runGuarded([this] {
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();
         if (QFileInfo::exists(QStringLiteral("HTML.txt")))
             Memo1->loadDocument(QStringLiteral("HTML.txt"));
     });
+    m_recovery->takeOverLeftBehind();
 }
 
 // ---- Commands, each carried by its feature ----
@@ -457,20 +476,8 @@ void TForm1::showWindow(QWidget *window)
     window->activateWindow();
 }
 
-void TForm1::showPreviewWindow()
-{
-    QWidget *preview = m_windows.form2;
-    if (!preview)
-        return;
-    if (preview->isHidden() && !m_previewShown) {
-        m_previewShown = true;
-        preview->showMaximized();
-    }
-    showWindow(preview);
-}
-
-void TForm1::SpeedButton3Click() { showPreviewWindow(); }
-void TForm1::SpeedButton23Click() { showPreviewWindow(); }
+void TForm1::SpeedButton3Click() { showWindow(m_windows.form2); }
+void TForm1::SpeedButton23Click() { showWindow(m_windows.form2); }
 void TForm1::SpeedButton10Click() { showWindow(m_windows.form4); }
 void TForm1::SpeedButton29Click() { showWindow(m_windows.form7); }
 void TForm1::SpeedButton30Click() { showWindow(m_windows.form5); }

@@ -9,7 +9,9 @@
 
 class AddressBox;
 class CloseRequests;
+class DocumentFormat;
 class EditorLook;
+class EncodingReopen;
 class FileCommands;
 class FindAndReplace;
 class Insertion;
@@ -23,10 +25,12 @@ class QPushButton;
 class QTabBar;
 class QTimer;
 class QToolButton;
+class RecoveryCopies;
 class SettingsAndClock;
 class StatusBar;
 class ToolbarPanel;
 class TrayFeature;
+class ViewOptions;
 
 // The windows of the program besides the main window, created at start-up.
 struct WindowSet {
@@ -86,6 +90,8 @@ public:
     int launchCount() const;
     QString rememberedSavePath() const;
     TrayFeature &tray() const { return *m_tray; }
+    EncodingReopen &encodingReopen() const { return *m_encodingReopen; }
+    RecoveryCopies &recovery() const { return *m_recovery; }
 
 public slots:
     void SpeedButton1Click();  // Open
@@ -151,7 +157,6 @@ private:
     void layOutOverlays();
     void FormClose(QCloseEvent *event);
     void showWindow(QWidget *window);
-    void showPreviewWindow();
     void PageControl1Change();
     bool leavesKeyToPopup(QEvent *event) const;
     bool claimsShortcut(QObject *watched, QEvent *event) const;
@@ -163,6 +168,10 @@ private:
     FindAndReplace *m_findAndReplace = nullptr;
     AddressBox *m_addressBox = nullptr;
     TrayFeature *m_tray = nullptr;
+    ViewOptions *m_viewOptions = nullptr;
+    EncodingReopen *m_encodingReopen = nullptr;
+    DocumentFormat *m_documentFormat = nullptr;
+    RecoveryCopies *m_recovery = nullptr;
     CloseRequests *m_closeRequests = nullptr;
 
     QMap<int, QToolButton *> m_speedButtons;
@@ -170,7 +179,6 @@ private:
     QMap<QString, QMenu *> m_submenus;
     QSet<QString> m_extraSections;
     WindowSet m_windows;
-    bool m_previewShown = false;
     bool m_selectingTab = false; // the program sets the tab strip's tab
     QSet<QKeySequence> m_windowShortcuts;
 };

@@ -13,6 +13,12 @@
 namespace AccessReaderProtocol {
 enum Tag : char { Table = 't', Columns = 'c', Count = 'n', Row = 'r', End = 'e', Error = 'x' };
 
+// A column's type as sent after Columns: the type codes Access stores in the file.
+enum ColumnType : int {
+    Bool = 0x01, Byte = 0x02, Int = 0x03, LongInt = 0x04, Money = 0x05, Float = 0x06, Double = 0x07,
+    DateTime = 0x08, Binary = 0x09, Text = 0x0a, Ole = 0x0b, Memo = 0x0c, Numeric = 0x10,
+};
+
 // The limits the reader sets on itself before it opens the file: libmdb loops
 // or grows without bound on some damaged files.
 constexpr std::uint64_t cpuSeconds = 30;

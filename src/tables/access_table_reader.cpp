@@ -5,9 +5,6 @@
 #include <QDateTime>
 #include <vector>
 
-#include <glib.h>
-#include <mdbtools.h>
-
 // Microsoft Access (.mdb, .accdb) tables through libmdb, which runs in the
 // child program tagloom-mdb-reader with CPU and memory limits. libmdb hands
 // every value out as UTF-8 text; numbers, logicals and moments are read back
@@ -84,18 +81,18 @@ private:
 TableField::Kind kindOf(int type)
 {
     switch (type) {
-    case MDB_BOOL: return TableField::Logical;
-    case MDB_BYTE:
-    case MDB_INT:
-    case MDB_LONGINT: return TableField::Integer;
-    case MDB_MONEY:
-    case MDB_FLOAT:
-    case MDB_DOUBLE:
-    case MDB_NUMERIC: return TableField::Float;
-    case MDB_DATETIME: return TableField::DateTime;
-    case MDB_MEMO: return TableField::Memo;
-    case MDB_OLE:
-    case MDB_BINARY: return TableField::Binary;
+    case Protocol::Bool: return TableField::Logical;
+    case Protocol::Byte:
+    case Protocol::Int:
+    case Protocol::LongInt: return TableField::Integer;
+    case Protocol::Money:
+    case Protocol::Float:
+    case Protocol::Double:
+    case Protocol::Numeric: return TableField::Float;
+    case Protocol::DateTime: return TableField::DateTime;
+    case Protocol::Memo: return TableField::Memo;
+    case Protocol::Ole:
+    case Protocol::Binary: return TableField::Binary;
     default: return TableField::Text;
     }
 }
@@ -103,9 +100,12 @@ TableField::Kind kindOf(int type)
 // The records of one table, fetched one at a time from the child reader.
 class AccessRows : public TableRows {
 public:
-    AccessRows(const QString &path, const QString &tableName)
+    AccessRows(const QString &path, const QString &tableName, const std::function<bool()> &openingStopCheck)
         : m_answer(path, {QStringLiteral("rows"), path, tableName})
     {
+        // Until the first record, the check of whoever opens the table; from
+        // then on, the rows' own.
+        m_answer.setStopCheck(openingStopCheck);
         if (m_answer.tag() != Protocol::Columns) m_answer.fail(QStringLiteral("Its reader sent a damaged answer"));
         const qint64 columns = m_answer.number();
         if (columns < 0 || columns > 4096) m_answer.fail(QStringLiteral("Its reader sent a damaged answer"));
@@ -143,7 +143,7 @@ public:
         const QByteArrayView text(m_buffers[size_t(i)]);
         if (kind == TableField::Logical) return TableValue::ofLogical(text != "0" && !text.isEmpty());
         if (text.isEmpty()) return {};
-        if (m_types[size_t(i)] == MDB_OLE) return TableValue::ofBytes({}); // shown as nothing; not read further
+        if (m_types[size_t(i)] == Protocol::Ole) return TableValue::ofBytes({}); // shown as nothing; not read further
         bool ok = false;
         switch (kind) {
         case TableField::Integer: {
@@ -187,6 +187,7 @@ public:
     QStringList tableNames(const QString &path) override
     {
         AccessAnswer answer(path, {QStringLiteral("tables"), path});
+        answer.setStopCheck(m_stopCheck);
         QStringList names;
         for (char tag = answer.tag(); tag != Protocol::End; tag = answer.tag()) {
             if (tag != Protocol::Table) answer.fail(QStringLiteral("Its reader sent a damaged answer"));
@@ -198,7 +199,7 @@ public:
 
     std::unique_ptr<TableRows> open(const QString &path, const QString &tableName) override
     {
-        return std::make_unique<AccessRows>(path, tableName);
+        return std::make_unique<AccessRows>(path, tableName, m_stopCheck);
     }
 };
 } // namespace

@@ -1,5 +1,6 @@
 #include "text/text_list_file.h"
 #include "tables/code_page.h"
+#include "tables/record_read_ahead.h"
 #include "tables/table_readers.h"
 #include "platform/failure.h"
 #include <QDateTime>
@@ -301,10 +302,30 @@ public:
 
     std::optional<qint64> position() const override { return m_current; }
 
+    qsizetype readAheadCount() const override
+    {
+        return qsizetype(qMax<qint64>(1, RecordReadAhead::heldBytes / m_header.recordLength));
+    }
+
+    void readAhead(const std::vector<qint64> &positions) override
+    {
+        std::vector<qint64> offsets;
+        offsets.reserve(positions.size());
+        for (qint64 position : positions)
+            if (position >= 0 && position < m_header.recordCount) offsets.push_back(offsetOf(position));
+        m_ahead.fill(std::move(offsets), m_header.recordLength, m_file);
+    }
+
     void seek(qint64 position) override
     {
         if (position < 0 || position >= m_header.recordCount) {
             m_record = nullptr;
+            return;
+        }
+        if (const char *record = m_ahead.find(offsetOf(position))) {
+            m_record = record;
+            m_current = quint32(position);
+            m_next = m_current + 1;
             return;
         }
         const quint32 number = quint32(position);
@@ -332,6 +353,8 @@ public:
 
 private:
     static constexpr qint64 chunkBytes = 1 << 20;
+
+    qint64 offsetOf(qint64 position) const { return m_header.headerLength + position * m_header.recordLength; }
 
     // Reads the records from first on, as many as fit in bytes (at least one).
     void load(quint32 first, qint64 bytes)
@@ -445,6 +468,7 @@ private:
     std::vector<QString> m_texts;
     std::vector<QByteArray> m_memoBytes;
     QByteArray m_chunk;
+    RecordReadAhead m_ahead;
     quint32 m_chunkFirst = 0;
     quint32 m_chunkCount = 0;
     quint32 m_next = 0;

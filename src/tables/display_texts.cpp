@@ -1,109 +1,42 @@
 #include "tables/display_texts.h"
 #include "platform/date_time_texts.h"
 #include <QDateTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 DisplayTexts::DisplayTexts()
     : m_locale(DateTimeTexts::locale()),
-      m_dateFormat(DateTimeTexts::shortDateFormat()),
-      m_timeFormat(DateTimeTexts::longTimeFormat())
+      m_date(m_locale, DateTimeTexts::shortDateFormat(), MomentFormat::Dates),
+      m_time(m_locale, DateTimeTexts::longTimeFormat(), MomentFormat::Times)
 {
-    const bool westernDigits = m_locale.zeroDigit() == QStringLiteral("0");
-    m_fastDate = westernDigits && compile(m_dateFormat, m_datePieces);
-    m_fastTime = westernDigits && compile(m_timeFormat, m_timePieces);
     m_decimalPoint = m_locale.decimalPoint();
     if (m_decimalPoint.isEmpty()) m_decimalPoint = QStringLiteral(".");
+    if (m_decimalPoint.size() == 1 && m_decimalPoint.at(0).unicode() < 0x80)
+        m_asciiPoint = char(m_decimalPoint.at(0).unicode());
 }
 
-bool DisplayTexts::compile(const QString &format, QList<Piece> &pieces)
+std::string_view DisplayTexts::asciiText(const TableValue &value, std::array<char, 64> &room) const
 {
-    for (qsizetype i = 0; i < format.size();) {
-        const char16_t c = format.at(i).unicode();
-        qsizetype run = 1;
-        while (i + run < format.size() && format.at(i + run).unicode() == c) ++run;
-        switch (c) {
-        case u'd':
-        case u'M':
-            if (run > 2) return false; // day and month names
-            pieces.append({c, int(run), {}});
-            break;
-        case u'y':
-            if (run != 2 && run != 4) return false;
-            pieces.append({c, int(run), {}});
-            break;
-        case u'h':
-        case u'H':
-        case u'm':
-        case u's':
-            if (run > 2) return false;
-            pieces.append({c, int(run), {}});
-            break;
-        case u'z':
-            if (run != 3 && run != 1) return false;
-            pieces.append({c, int(run), {}});
-            break;
-        default:
-            if (QChar(c).isLetter() || c == u'\'') return false; // AM/PM, quoted text, zones ...
-            pieces.append({0, 0, QString(run, QChar(c))});
-            break;
-        }
-        i += run;
+    char *const start = room.data();
+    switch (value.type) {
+    case TableValue::Integer:
+        return {start, size_t(std::to_chars(start, start + room.size(), value.integer).ptr - start)};
+    case TableValue::Float: {
+        // As appendNumber writes everyday magnitudes; the rest go through it.
+        const double magnitude = std::abs(value.number);
+        if (!m_asciiPoint || !(magnitude >= 1e-7 && magnitude < 1e15)) return {};
+        const auto result = std::to_chars(start, start + room.size(), value.number, std::chars_format::fixed);
+        if (result.ec != std::errc()) return {};
+        if (m_asciiPoint != '.')
+            if (char *point = std::find(start, result.ptr, '.'); point != result.ptr) *point = m_asciiPoint;
+        return {start, size_t(result.ptr - start)};
     }
-    return true;
-}
-
-namespace {
-void appendDigits(QString &out, int value, int width)
-{
-    if (value < 0) {
-        out += u'-';
-        value = -value;
+    case TableValue::Logical:
+        return value.logical ? std::string_view("True") : std::string_view("False");
+    default:
+        return {};
     }
-    char16_t digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value && count < 12);
-    for (int i = count; i < width; ++i) out += u'0';
-    while (count) out += QChar(digits[--count]);
-}
-} // namespace
-
-void DisplayTexts::append(QString &out, const QList<Piece> &pieces, const QDate &date, const QTime &time)
-{
-    for (const Piece &piece : pieces) {
-        switch (piece.field) {
-        case u'd': appendDigits(out, date.day(), piece.width); break;
-        case u'M': appendDigits(out, date.month(), piece.width); break;
-        case u'y': appendDigits(out, piece.width == 2 ? date.year() % 100 : date.year(), piece.width); break;
-        case u'h': // without an AM/PM marker 'h' is the 24-hour clock too
-        case u'H': appendDigits(out, time.hour(), piece.width); break;
-        case u'm': appendDigits(out, time.minute(), piece.width); break;
-        case u's': appendDigits(out, time.second(), piece.width); break;
-        case u'z': appendDigits(out, time.msec(), piece.width); break;
-        default: out += piece.literal; break;
-        }
-    }
-}
-
-void DisplayTexts::appendDate(QString &out, const QDate &date) const
-{
-    if (!m_fastDate || date.year() < 1) {
-        out += m_locale.toString(date, m_dateFormat);
-        return;
-    }
-    append(out, m_datePieces, date, QTime());
-}
-
-void DisplayTexts::appendTime(QString &out, const QTime &time) const
-{
-    if (!m_fastTime) {
-        out += m_locale.toString(time, m_timeFormat);
-        return;
-    }
-    append(out, m_timePieces, QDate(), time);
 }
 
 void DisplayTexts::appendNumber(QString &out, double number) const
@@ -151,18 +84,18 @@ QStringView DisplayTexts::text(const TableValue &value, TableField::Kind kind, Q
         return value.logical ? u"True" : u"False";
     // A date or time a reader could not make sense of (a NaN timestamp) shows nothing.
     case TableValue::Date:
-        if (value.date.isValid()) appendDate(scratch, value.date);
+        if (value.date.isValid()) m_date.appendDate(scratch, value.date);
         return scratch;
     case TableValue::Time:
-        if (value.time.isValid()) appendTime(scratch, value.time);
+        if (value.time.isValid()) m_time.appendTime(scratch, value.time);
         return scratch;
     case TableValue::DateTime:
         if (!value.date.isValid() || !value.time.isValid()) return scratch;
-        appendDate(scratch, value.date);
+        m_date.appendDate(scratch, value.date);
         // A moment at midnight shows as its date alone.
         if (kind == TableField::Time || value.time != QTime(0, 0)) {
             scratch += u' ';
-            appendTime(scratch, value.time);
+            m_time.appendTime(scratch, value.time);
         }
         return scratch;
     }

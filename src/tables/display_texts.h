@@ -1,6 +1,9 @@
 #pragma once
+#include "tables/moment_format.h"
 #include "tables/table_rows.h"
 #include <QLocale>
+#include <array>
+#include <string_view>
 
 // Turns values into their display texts by the user's regional settings as
 // they are when it is made; keep one for a whole walk over a table.
@@ -16,28 +19,16 @@ public:
     // overwritten.
     QStringView text(const TableValue &value, TableField::Kind kind, QString &scratch) const;
     QString text(const QVariant &value, TableField::Kind kind) const;
+    // The text of a number or logical value when it is plain ASCII, written
+    // into room; empty for any other value (text() gives those).
+    std::string_view asciiText(const TableValue &value, std::array<char, 64> &room) const;
 
 private:
-    // A format made only of day, month, year, hour, minute and second numbers
-    // and plain separators is written directly; any other goes to QLocale.
-    struct Piece {
-        char16_t field = 0; // 'd', 'M', 'y', 'h', 'H', 'm', 's', 'z' or 0 for literal text
-        int width = 0;
-        QString literal;
-    };
-    static bool compile(const QString &format, QList<Piece> &pieces);
-    static void append(QString &out, const QList<Piece> &pieces, const QDate &date, const QTime &time);
-
-    void appendDate(QString &out, const QDate &date) const;
-    void appendTime(QString &out, const QTime &time) const;
     void appendNumber(QString &out, double number) const;
 
     QLocale m_locale;
-    QString m_dateFormat;
-    QString m_timeFormat;
-    QList<Piece> m_datePieces;
-    QList<Piece> m_timePieces;
-    bool m_fastDate = false;
-    bool m_fastTime = false;
+    MomentFormat m_date;
+    MomentFormat m_time;
     QString m_decimalPoint;
+    char m_asciiPoint = 0; // the decimal separator when it is one ASCII character
 };

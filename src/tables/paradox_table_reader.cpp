@@ -2,6 +2,7 @@
 #include "tables/paradox_header.h"
 #include "tables/paradox_memo_file.h"
 #include "tables/paradox_values.h"
+#include "tables/record_read_ahead.h"
 #include "tables/table_readers.h"
 #include "platform/failure.h"
 #include <QFile>
@@ -67,10 +68,39 @@ public:
 
     std::optional<qint64> position() const override { return m_current; }
 
+    qsizetype readAheadCount() const override
+    {
+        return qsizetype(qMax<qint64>(1, RecordReadAhead::heldBytes / m_header.recordSize));
+    }
+
+    // Records are read ahead with their blocks' headers, and one is used only
+    // where seek would find it.
+    void readAhead(const std::vector<qint64> &positions) override
+    {
+        const auto check = [this](qint64 offset, const char *span, qint64 spanStart) {
+            const qint64 fromFirst = offset - m_header.headerSize;
+            if (fromFirst < 0 || fromFirst / m_header.blockSize >= m_header.fileBlocks) return false;
+            const qint64 start = m_header.headerSize + fromFirst / m_header.blockSize * m_header.blockSize;
+            const qint64 inBlock = fromFirst % m_header.blockSize - 6;
+            const qint64 size = qMin(m_header.blockSize, m_fileSize - start);
+            if (start < spanStart || size < 6) return false;
+            const qint16 lastRecord = qFromLittleEndian<qint16>(span + (start - spanStart) + 4);
+            const int records = lastRecord >= 0 ? lastRecord / m_header.recordSize + 1 : 0;
+            return 6 + qint64(records) * m_header.recordSize <= size && inBlock >= 0
+                && inBlock % m_header.recordSize == 0 && inBlock / m_header.recordSize < records;
+        };
+        m_ahead.fill(positions, m_header.recordSize, m_file, check, m_header.headerSize, m_header.blockSize);
+    }
+
     // The block and the record in it follow from the position; the block
     // last sought stays read, so records sought in block order cost no reads.
     void seek(qint64 position) override
     {
+        if (const char *record = m_ahead.find(position)) {
+            m_record = record;
+            m_current = position;
+            return;
+        }
         m_record = nullptr;
         const qint64 fromFirst = position - m_header.headerSize;
         if (fromFirst < 0 || fromFirst / m_header.blockSize >= m_header.fileBlocks)
@@ -119,6 +149,7 @@ private:
     std::unique_ptr<ParadoxValues> m_values;
     ParadoxBlock m_walk;   // the block next() walks through
     ParadoxBlock m_sought; // the block of the record last sought
+    RecordReadAhead m_ahead;
     const char *m_record = nullptr;
     int m_inBlock = 0;
     quint16 m_nextBlock = 0;

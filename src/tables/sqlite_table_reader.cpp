@@ -1,4 +1,5 @@
 #include "tables/table_readers.h"
+#include "tables/table_order.h"
 #include "platform/failure.h"
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -19,7 +20,8 @@ QString quotedIdentifier(const QString &name)
 
 // The most memory SQLite may take in this process: a small file can hold a
 // view whose working-out has no end. Temporary tables and sorts are kept in
-// that memory too, so that they are bounded as well.
+// that memory too, so that they are bounded as well; only the sort of a
+// table's own records for an order goes to temporary files (see orderBy).
 constexpr sqlite3_int64 heapLimitBytes = sqlite3_int64(512) << 20;
 // How many virtual machine steps pass between looks at the stop check, and
 // the least time between two of them.
@@ -33,7 +35,7 @@ public:
     {
         static std::once_flag limited;
         std::call_once(limited, [] { sqlite3_hard_heap_limit64(heapLimitBytes); });
-        const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (result != SQLITE_OK) fail(QStringLiteral("Cannot open database"));
         sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     }
@@ -139,8 +141,9 @@ public:
     SqliteRows(const QString &path, const QString &tableName)
         : m_db(path), m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
     {
-        const QString table = quotedIdentifier(tableName);
-        m_rowId = rowIdName(table);
+        m_table = quotedIdentifier(tableName);
+        const QString &table = m_table;
+        if (!isView(tableName)) m_rowId = rowIdName(table);
         const QString select = m_rowId.isEmpty() ? QStringLiteral("SELECT *") : QStringLiteral("SELECT %1, *").arg(m_rowId);
         m_walk = std::make_unique<Statement>(m_db, select + QStringLiteral(" FROM ") + table);
         m_first = m_rowId.isEmpty() ? 0 : 1;
@@ -185,37 +188,55 @@ public:
     TableValue value(int field) override
     {
         if (!m_onRow || field < 0 || field >= m_fields.size()) return {};
-        sqlite3_stmt *statement = m_current->handle();
-        const int column = field + m_first;
+        return valueOf(sqlite3_column_value(m_current->handle(), field + m_first), m_fields.at(field).kind,
+                       m_texts[size_t(field)], m_variants[size_t(field)]);
+    }
+
+    bool utf8Text(int field, QByteArrayView &utf8) override
+    {
+        if (!m_onRow || field < 0 || field >= m_fields.size()) return false;
         const TableField::Kind kind = m_fields.at(field).kind;
-        switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER: {
-            const qint64 number = sqlite3_column_int64(statement, column);
-            if (kind == TableField::Logical && (number == 0 || number == 1)) return TableValue::ofLogical(number == 1);
-            return TableValue::ofInteger(number);
+        if (kind == TableField::Date || kind == TableField::Time || kind == TableField::DateTime) return false;
+        sqlite3_value *value = sqlite3_column_value(m_current->handle(), field + m_first);
+        if (sqlite3_value_type(value) != SQLITE_TEXT) return false;
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        utf8 = QByteArrayView(bytes, sqlite3_value_bytes(value));
+        return !utf8.isEmpty();
+    }
+
+    // SQLite sorts the records by the keys of the fields as the index of
+    // keys would (TableIndex), with the row id last so that equal keys keep
+    // the table's order. Its sort spills to temporary files rather than the
+    // heap: they hold no more than the table itself, and the records come
+    // back in order without seeking each one.
+    bool orderBy(const QList<int> &keyFields, const QLocale &locale) override
+    {
+        if (m_rowId.isEmpty()) return false;
+        m_ordering = std::make_unique<Ordering>(locale);
+        sqlite3 *db = m_db.handle();
+        if (sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_create_collation_v2(db, collationName, SQLITE_UTF8, this, &SqliteRows::collate, nullptr)
+                   != SQLITE_OK
+            || sqlite3_create_function_v2(db, rankFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
+                                          &SqliteRows::rankOf, nullptr, nullptr, nullptr)
+                   != SQLITE_OK
+            || sqlite3_create_function_v2(db, keyFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
+                                          &SqliteRows::keyOf, nullptr, nullptr, nullptr)
+                   != SQLITE_OK)
+            m_db.fail(QStringLiteral("Cannot read database"));
+        QStringList terms;
+        for (int field : keyFields) {
+            const QString arguments = u'(' + quotedIdentifier(m_fields.at(field).name) + QStringLiteral(", ")
+                                      + QString::number(int(m_fields.at(field).kind)) + u')';
+            terms << QLatin1String(rankFunction) + arguments
+                  << QLatin1String(keyFunction) + arguments + QStringLiteral(" COLLATE ")
+                         + QLatin1String(collationName);
         }
-        case SQLITE_FLOAT:
-            return TableValue::ofFloat(sqlite3_column_double(statement, column));
-        case SQLITE_TEXT: {
-            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            const int length = sqlite3_column_bytes(statement, column);
-            QString &text = m_texts[size_t(field)];
-            text.resize(length);
-            QChar *end = m_utf8.appendToBuffer(text.data(), QByteArrayView(bytes, length));
-            text.truncate(end - text.constData());
-            if (kind == TableField::Date || kind == TableField::Time || kind == TableField::DateTime) {
-                m_variants[size_t(field)] = momentFromText(text, kind);
-                return TableValue::of(m_variants[size_t(field)]);
-            }
-            return TableValue::ofText(text);
-        }
-        case SQLITE_BLOB: {
-            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
-            return TableValue::ofBytes(QByteArrayView(bytes, sqlite3_column_bytes(statement, column)));
-        }
-        default:
-            return {};
-        }
+        terms << m_rowId;
+        m_walk = std::make_unique<Statement>(m_db, QStringLiteral("SELECT %1, * FROM %2 ORDER BY %3")
+                                                       .arg(m_rowId, m_table, terms.join(QStringLiteral(", "))));
+        m_current = m_walk.get();
+        return true;
     }
 
 private:
@@ -230,8 +251,16 @@ private:
         return 1;
     }
 
-    // A name for the row id that no column hides; empty for views and
-    // tables without one.
+    // A name for the row id that no column hides; empty for tables without one.
+    // A view's row id reads as null in every record, so it cannot find one again.
+    bool isView(const QString &name) const
+    {
+        const Statement lookup(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?"));
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(lookup.handle(), 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        return sqlite3_step(lookup.handle()) == SQLITE_ROW;
+    }
+
     QString rowIdName(const QString &table) const
     {
         QStringList columns;
@@ -251,12 +280,154 @@ private:
         return {};
     }
 
+    // A text as the walk shows it.
+    QString &decoded(QByteArrayView bytes, QString &text)
+    {
+        text.resize(bytes.size());
+        QChar *end = m_utf8.appendToBuffer(text.data(), bytes);
+        text.truncate(end - text.constData());
+        return text;
+    }
+
+    TableValue valueOf(sqlite3_value *value, TableField::Kind kind, QString &text, QVariant &moment)
+    {
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: {
+            const qint64 number = sqlite3_value_int64(value);
+            if (kind == TableField::Logical && (number == 0 || number == 1)) return TableValue::ofLogical(number == 1);
+            return TableValue::ofInteger(number);
+        }
+        case SQLITE_FLOAT:
+            return TableValue::ofFloat(sqlite3_value_double(value));
+        case SQLITE_TEXT: {
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            const QByteArrayView utf8(bytes, sqlite3_value_bytes(value));
+            if (kind == TableField::Date)
+                if (const QDate date = isoDate(utf8); date.isValid()) return TableValue::ofDate(date);
+            decoded(utf8, text);
+            if (kind == TableField::Date || kind == TableField::Time || kind == TableField::DateTime) {
+                moment = momentFromText(text, kind);
+                return TableValue::of(moment);
+            }
+            return TableValue::ofText(text);
+        }
+        case SQLITE_BLOB: {
+            const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+            return TableValue::ofBytes(QByteArrayView(bytes, sqlite3_value_bytes(value)));
+        }
+        default:
+            return {};
+        }
+    }
+
+    // A date written as yyyy-MM-dd and nothing else; invalid for any other text.
+    static QDate isoDate(QByteArrayView text)
+    {
+        if (text.size() != 10 || text[4] != '-' || text[7] != '-') return {};
+        int numbers[3] = {0, 0, 0};
+        const int starts[3] = {0, 5, 8}, ends[3] = {4, 7, 10};
+        for (int part = 0; part < 3; ++part) {
+            for (int i = starts[part]; i < ends[part]; ++i) {
+                if (text[i] < '0' || text[i] > '9') return {};
+                numbers[part] = numbers[part] * 10 + (text[i] - '0');
+            }
+        }
+        return QDate(numbers[0], numbers[1], numbers[2]);
+    }
+
+    // What ordering needs: the collator and room to decode the texts it compares.
+    struct Ordering {
+        explicit Ordering(const QLocale &locale) : collator(TableOrder::textCollator(locale)) {}
+        QCollator collator;
+        QString left, right;
+        std::vector<char16_t> leftAscii, rightAscii;
+        QVariant moment;
+    };
+    static constexpr const char *collationName = "tagloom_text";
+    static constexpr const char *rankFunction = "tagloom_rank";
+    static constexpr const char *keyFunction = "tagloom_key";
+
+    // A text to compare, as the walk shows it; ASCII is widened without the decoder.
+    QStringView comparedText(const void *bytes, int length, QString &text, std::vector<char16_t> &ascii)
+    {
+        const auto *p = static_cast<const unsigned char *>(bytes);
+        ascii.resize(size_t(length));
+        for (int i = 0; i < length; ++i) {
+            if (p[i] >= 0x80) return decoded(QByteArrayView(p, length), text);
+            ascii[size_t(i)] = p[i];
+        }
+        return QStringView(ascii.data(), length);
+    }
+
+    // Texts compare as the walk shows them, by the user's collation.
+    static int collate(void *rows, int leftLength, const void *left, int rightLength, const void *right)
+    {
+        auto *self = static_cast<SqliteRows *>(rows);
+        Ordering &o = *self->m_ordering;
+        return o.collator.compare(self->comparedText(left, leftLength, o.left, o.leftAscii),
+                                  self->comparedText(right, rightLength, o.right, o.rightAscii));
+    }
+
+    TableValue orderedValue(sqlite3_value **arguments)
+    {
+        const auto kind = TableField::Kind(sqlite3_value_int(arguments[1]));
+        return valueOf(arguments[0], kind, m_ordering->left, m_ordering->moment);
+    }
+
+    // The rank of a value among the kinds of values, as TableIndex ranks them.
+    static void rankOf(sqlite3_context *context, int, sqlite3_value **arguments)
+    {
+        auto *self = static_cast<SqliteRows *>(sqlite3_user_data(context));
+        int rank = 0;
+        switch (self->orderedValue(arguments).type) {
+        case TableValue::Empty: rank = 0; break;
+        case TableValue::Integer:
+        case TableValue::Float: rank = 1; break;
+        case TableValue::Logical: rank = 2; break;
+        case TableValue::Date:
+        case TableValue::Time:
+        case TableValue::DateTime: rank = 3; break;
+        case TableValue::Text: rank = 4; break;
+        case TableValue::Bytes: rank = 5; break;
+        }
+        sqlite3_result_int(context, rank);
+    }
+
+    // A value that orders as TableIndex orders values of its rank.
+    static void keyOf(sqlite3_context *context, int, sqlite3_value **arguments)
+    {
+        auto *self = static_cast<SqliteRows *>(sqlite3_user_data(context));
+        const TableValue value = self->orderedValue(arguments);
+        switch (value.type) {
+        case TableValue::Empty:
+            sqlite3_result_null(context);
+            break;
+        case TableValue::Logical:
+            sqlite3_result_int(context, value.logical ? 1 : 0);
+            break;
+        case TableValue::Date:
+        case TableValue::Time:
+        case TableValue::DateTime: {
+            // Times alone count from the first day of year 1.
+            const QDate date = value.type == TableValue::Time ? QDate(1, 1, 1) : value.date;
+            const QTime time = value.type == TableValue::Date ? QTime(0, 0) : value.time;
+            sqlite3_result_int64(context, date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay());
+            break;
+        }
+        default:
+            sqlite3_result_value(context, arguments[0]); // numbers, texts and bytes as stored
+            break;
+        }
+    }
+
     Database m_db;
     QStringDecoder m_utf8;
+    QString m_table;
     QString m_rowId;
     int m_first = 0;
     std::unique_ptr<Statement> m_walk;
     std::unique_ptr<Statement> m_find;
+    std::unique_ptr<Ordering> m_ordering;
     Statement *m_current = nullptr;
     bool m_onRow = false;
     std::vector<QString> m_texts;

@@ -1,5 +1,9 @@
 #include "tables/table_order.h"
+#include "platform/failure.h"
+#include "text/text_codec.h"
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace TableOrder {
@@ -20,17 +24,52 @@ std::optional<QList<int>> fieldIndexes(const QList<TableField> &fields, const QS
     return indexes;
 }
 
+QCollator textCollator(const QLocale &locale)
+{
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 } // namespace TableOrder
 
+
 namespace {
-constexpr size_t blockSize = 1 << 20;
+constexpr int offsetBits = 20;
+constexpr size_t blockSize = size_t(1) << offsetBits;
+constexpr size_t mostBlocks = size_t(1) << (32 - offsetBits);
 
-// How a key value is packed: a rank byte, then its payload.
-enum Rank : quint8 { EmptyRank, IntegerRank, FloatRank, LogicalRank, MomentRank, TextRank, BytesRank };
+// How a key value is packed: a code byte, then its payload. Codes of one
+// rank compare by value across codes.
+enum Code : quint8 {
+    EmptyCode,
+    Integer32Code, // 4 bytes
+    Integer64Code, // 8 bytes
+    FloatCode,     // 8 bytes
+    FalseCode,
+    TrueCode,
+    Moment32Code,  // day 4 bytes, millisecond of the day 4 bytes
+    Moment64Code,  // day 8 bytes, millisecond 4 bytes
+    Text8Code,     // length, then one windows-1251 byte a character
+    Text16Code,    // length, then UTF-16
+    BytesCode,     // length, then the bytes
+};
 
-int sortRank(quint8 rank)
+int rankOf(quint8 code)
 {
-    return rank == FloatRank ? int(IntegerRank) : int(rank);
+    switch (code) {
+    case EmptyCode: return 0;
+    case Integer32Code:
+    case Integer64Code:
+    case FloatCode: return 1;
+    case FalseCode:
+    case TrueCode: return 2;
+    case Moment32Code:
+    case Moment64Code: return 3;
+    case Text8Code:
+    case Text16Code: return 4;
+    default: return 5;
+    }
 }
 
 template <typename T>
@@ -43,10 +82,30 @@ T load(const char *&p)
 }
 
 template <typename T>
-void store(char *&p, T value)
+void store(std::vector<char> &out, T value)
 {
-    std::memcpy(p, &value, sizeof value);
-    p += sizeof value;
+    const size_t at = out.size();
+    out.resize(at + sizeof value);
+    std::memcpy(out.data() + at, &value, sizeof value);
+}
+
+void storeCount(std::vector<char> &out, quint64 value)
+{
+    while (value >= 0x80) {
+        out.push_back(char(quint8(value) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(char(value));
+}
+
+quint64 loadCount(const char *&p)
+{
+    quint64 value = 0;
+    for (int shift = 0;; shift += 7) {
+        const quint8 byte = quint8(*p++);
+        value |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) return value;
+    }
 }
 
 template <typename T>
@@ -55,16 +114,50 @@ int threeWay(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-struct Moment {
-    qint64 day;
-    qint32 msec;
+// Numbers by value; a NaN after every other number, so that the order stays total.
+int compareNumbers(double x, double y)
+{
+    const bool xNan = std::isnan(x), yNan = std::isnan(y);
+    if (xNan || yNan) return threeWay(xNan, yNan);
+    return threeWay(x, y);
+}
+
+qint64 integerAt(quint8 code, const char *&p)
+{
+    return code == Integer32Code ? qint64(load<qint32>(p)) : load<qint64>(p);
+}
+
+// The characters of windows-1251 both ways, for texts kept one byte a character.
+struct SingleByteTexts {
+    std::array<char16_t, 256> characters{};
+    std::array<quint8, 0x2200> bytes{}; // 0 where windows-1251 has no byte (and for U+0000)
+
+    SingleByteTexts()
+    {
+        for (int byte = 255; byte >= 0; --byte) {
+            const char16_t c = windows1251ToUnicode(quint8(byte));
+            characters[size_t(byte)] = c;
+            if (c < bytes.size()) bytes[c] = quint8(byte);
+        }
+    }
+    bool holds(QStringView text) const
+    {
+        for (const QChar c : text)
+            if (c.unicode() >= bytes.size() || (bytes[c.unicode()] == 0 && c.unicode() != 0)) return false;
+        return true;
+    }
 };
+
+const SingleByteTexts &singleByteTexts()
+{
+    static const SingleByteTexts texts;
+    return texts;
+}
 } // namespace
 
 TableIndex::TableIndex(QList<int> keyFields, const QLocale &locale)
-    : m_keys(std::move(keyFields)), m_collator(locale)
+    : m_keys(std::move(keyFields)), m_collator(TableOrder::textCollator(locale))
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 TableIndex::~TableIndex() = default;
@@ -77,8 +170,11 @@ void TableIndex::reserve(qint64 records)
 char *TableIndex::room(size_t bytes)
 {
     if (bytes > m_left) {
+        if (m_blocks.size() == mostBlocks)
+            throw Failure(QStringLiteral("The table is too large to be ordered by these fields"));
+        // An entry larger than a block gets one of its own, and the next entry a new one.
         const size_t size = std::max(blockSize, bytes);
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
         m_free = m_blocks.back().get();
         m_left = size;
     }
@@ -88,106 +184,140 @@ char *TableIndex::room(size_t bytes)
     return at;
 }
 
+const char *TableIndex::entry(quint32 reference) const
+{
+    return m_blocks[reference >> offsetBits].get() + (reference & (blockSize - 1));
+}
+
 void TableIndex::add(TableRows &rows, qint64 position)
 {
-    // Measure first, then pack into one piece of the arena.
-    std::vector<TableValue> values;
-    values.reserve(size_t(m_keys.size()));
-    size_t bytes = sizeof(qint64);
+    std::vector<char> &out = m_packed;
+    out.clear();
+    storeCount(out, quint64(position));
     for (int field : std::as_const(m_keys)) {
         const TableValue value = rows.value(field);
-        values.push_back(value);
-        bytes += 1;
         switch (value.type) {
-        case TableValue::Empty: break;
+        case TableValue::Empty:
+            out.push_back(char(EmptyCode));
+            break;
         case TableValue::Integer:
-        case TableValue::Float: bytes += 8; break;
-        case TableValue::Logical: bytes += 1; break;
-        case TableValue::Date:
-        case TableValue::Time:
-        case TableValue::DateTime: bytes += sizeof(qint64) + sizeof(qint32); break;
-        case TableValue::Text: bytes += sizeof(quint32) + size_t(value.text.size()) * 2; break;
-        case TableValue::Bytes: bytes += sizeof(quint32) + size_t(value.bytes.size()); break;
-        }
-    }
-    char *entry = room(bytes);
-    char *p = entry;
-    store(p, position);
-    for (const TableValue &value : values) {
-        switch (value.type) {
-        case TableValue::Empty: store(p, quint8(EmptyRank)); break;
-        case TableValue::Integer: store(p, quint8(IntegerRank)); store(p, qint64(value.integer)); break;
-        case TableValue::Float: store(p, quint8(FloatRank)); store(p, value.number); break;
-        case TableValue::Logical: store(p, quint8(LogicalRank)); store(p, quint8(value.logical)); break;
+            if (value.integer == qint32(value.integer)) {
+                out.push_back(char(Integer32Code));
+                store(out, qint32(value.integer));
+            } else {
+                out.push_back(char(Integer64Code));
+                store(out, qint64(value.integer));
+            }
+            break;
+        case TableValue::Float:
+            out.push_back(char(FloatCode));
+            store(out, value.number);
+            break;
+        case TableValue::Logical:
+            out.push_back(char(value.logical ? TrueCode : FalseCode));
+            break;
         case TableValue::Date:
         case TableValue::Time:
         case TableValue::DateTime: {
             // Times alone count from the first day of year 1.
             const QDate date = value.type == TableValue::Time ? QDate(1, 1, 1) : value.date;
             const QTime time = value.type == TableValue::Date ? QTime(0, 0) : value.time;
-            store(p, quint8(MomentRank));
-            store(p, qint64(date.toJulianDay()));
-            store(p, qint32(time.msecsSinceStartOfDay()));
+            const qint64 day = date.toJulianDay();
+            if (day == qint32(day)) {
+                out.push_back(char(Moment32Code));
+                store(out, qint32(day));
+            } else {
+                out.push_back(char(Moment64Code));
+                store(out, day);
+            }
+            store(out, qint32(time.msecsSinceStartOfDay()));
             break;
         }
-        case TableValue::Text:
-            store(p, quint8(TextRank));
-            store(p, quint32(value.text.size()));
-            std::memcpy(p, value.text.utf16(), size_t(value.text.size()) * 2);
-            p += value.text.size() * 2;
+        case TableValue::Text: {
+            const SingleByteTexts &single = singleByteTexts();
+            if (single.holds(value.text)) {
+                out.push_back(char(Text8Code));
+                storeCount(out, quint64(value.text.size()));
+                for (const QChar c : value.text) out.push_back(char(single.bytes[c.unicode()]));
+            } else {
+                out.push_back(char(Text16Code));
+                storeCount(out, quint64(value.text.size()));
+                const size_t at = out.size();
+                out.resize(at + size_t(value.text.size()) * 2);
+                std::memcpy(out.data() + at, value.text.utf16(), size_t(value.text.size()) * 2);
+            }
             break;
-        case TableValue::Bytes:
-            store(p, quint8(BytesRank));
-            store(p, quint32(value.bytes.size()));
-            std::memcpy(p, value.bytes.data(), size_t(value.bytes.size()));
-            p += value.bytes.size();
+        }
+        case TableValue::Bytes: {
+            out.push_back(char(BytesCode));
+            storeCount(out, quint64(value.bytes.size()));
+            out.insert(out.end(), value.bytes.begin(), value.bytes.end());
             break;
+        }
         }
     }
-    m_entries.push_back(entry);
+    char *at = room(out.size());
+    std::memcpy(at, out.data(), out.size());
+    const size_t block = m_blocks.size() - 1;
+    const size_t offset = size_t(at - m_blocks.back().get());
+    m_entries.push_back(quint32(block << offsetBits | offset));
+}
+
+// A text key as UTF-16, its length and characters read from p.
+void TableIndex::widen(const char *&p, std::vector<char16_t> &into) const
+{
+    const quint8 code = quint8(p[-1]);
+    const size_t length = size_t(loadCount(p));
+    into.resize(length);
+    if (code == Text16Code) {
+        std::memcpy(into.data(), p, length * 2);
+        p += length * 2;
+        return;
+    }
+    const auto &characters = singleByteTexts().characters;
+    for (size_t i = 0; i < length; ++i) into[i] = characters[quint8(p[i])];
+    p += length;
 }
 
 int TableIndex::compare(const char *a, const char *b) const
 {
-    a += sizeof(qint64);
-    b += sizeof(qint64);
+    loadCount(a);
+    loadCount(b);
     for (qsizetype k = 0; k < m_keys.size(); ++k) {
-        const quint8 ra = load<quint8>(a), rb = load<quint8>(b);
-        if (sortRank(ra) != sortRank(rb)) return threeWay(sortRank(ra), sortRank(rb));
+        const quint8 ca = load<quint8>(a), cb = load<quint8>(b);
+        const int ra = rankOf(ca), rb = rankOf(cb);
+        if (ra != rb) return threeWay(ra, rb);
         int result = 0;
         switch (ra) {
-        case EmptyRank:
+        case 0:
             break;
-        case IntegerRank:
-        case FloatRank:
-            if (ra == IntegerRank && rb == IntegerRank) {
-                result = threeWay(load<qint64>(a), load<qint64>(b));
+        case 1:
+            if (ca != FloatCode && cb != FloatCode) {
+                result = threeWay(integerAt(ca, a), integerAt(cb, b));
             } else {
-                const double x = ra == IntegerRank ? double(load<qint64>(a)) : load<double>(a);
-                const double y = rb == IntegerRank ? double(load<qint64>(b)) : load<double>(b);
-                result = threeWay(x, y);
+                const double x = ca == FloatCode ? load<double>(a) : double(integerAt(ca, a));
+                const double y = cb == FloatCode ? load<double>(b) : double(integerAt(cb, b));
+                result = compareNumbers(x, y);
             }
             break;
-        case LogicalRank:
-            result = threeWay(load<quint8>(a), load<quint8>(b));
+        case 2:
+            result = threeWay(ca, cb);
             break;
-        case MomentRank: {
-            const qint64 da = load<qint64>(a), db = load<qint64>(b);
+        case 3: {
+            const qint64 da = ca == Moment32Code ? load<qint32>(a) : load<qint64>(a);
+            const qint64 db = cb == Moment32Code ? load<qint32>(b) : load<qint64>(b);
             const qint32 ma = load<qint32>(a), mb = load<qint32>(b);
             result = da != db ? threeWay(da, db) : threeWay(ma, mb);
             break;
         }
-        case TextRank: {
-            const quint32 la = load<quint32>(a), lb = load<quint32>(b);
-            const QStringView ta(reinterpret_cast<const QChar *>(a), la);
-            const QStringView tb(reinterpret_cast<const QChar *>(b), lb);
-            a += la * 2;
-            b += lb * 2;
-            result = m_collator.compare(ta, tb);
+        case 4:
+            widen(a, m_left16);
+            widen(b, m_right16);
+            result = m_collator.compare(QStringView(m_left16.data(), qsizetype(m_left16.size())),
+                                        QStringView(m_right16.data(), qsizetype(m_right16.size())));
             break;
-        }
-        case BytesRank: {
-            const quint32 la = load<quint32>(a), lb = load<quint32>(b);
+        default: {
+            const size_t la = size_t(loadCount(a)), lb = size_t(loadCount(b));
             const int common = std::memcmp(a, b, std::min(la, lb));
             result = common != 0 ? threeWay(common, 0) : threeWay(la, lb);
             a += la;
@@ -202,12 +332,15 @@ int TableIndex::compare(const char *a, const char *b) const
 
 void TableIndex::sort()
 {
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [this](const char *a, const char *b) { return compare(a, b) < 0; });
+    // References grow with every record added, so they settle ties in the table's order.
+    std::sort(m_entries.begin(), m_entries.end(), [this](quint32 a, quint32 b) {
+        const int result = compare(entry(a), entry(b));
+        return result != 0 ? result < 0 : a < b;
+    });
 }
 
 qint64 TableIndex::position(qsizetype at) const
 {
-    const char *p = m_entries[size_t(at)];
-    return load<qint64>(p);
+    const char *p = entry(m_entries[size_t(at)]);
+    return qint64(loadCount(p));
 }

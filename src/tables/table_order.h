@@ -9,10 +9,14 @@ namespace TableOrder {
 // ignored, letter case ignored), in the order given; nullopt when a name is not
 // a field. An empty text names no fields.
 std::optional<QList<int>> fieldIndexes(const QList<TableField> &fields, const QString &names);
+
+// A collator for ordering texts: the locale's, letter case ignored.
+QCollator textCollator(const QLocale &locale);
 } // namespace TableOrder
 
 // The order of a table's records by some of their fields, kept as an index:
-// for each record only its key values and its place, packed end to end.
+// for each record only its key values and its place, packed end to end in
+// blocks, and a 32-bit reference to each record's entry.
 // Values rank empty first, then numbers, logicals, moments, texts (by the
 // collator, letter case ignored) and bytes; equal keys keep the table's order.
 class TableIndex {
@@ -23,7 +27,8 @@ public:
     TableIndex &operator=(const TableIndex &) = delete;
 
     void reserve(qint64 records);
-    // Adds the current record of rows, found again later at position.
+    // Adds the current record of rows, found again later at position (0 or more).
+    // Throws Failure when the index would pass what 32-bit references reach.
     void add(TableRows &rows, qint64 position);
     void sort();
 
@@ -32,12 +37,16 @@ public:
 
 private:
     char *room(size_t bytes);
+    const char *entry(quint32 reference) const;
     int compare(const char *a, const char *b) const;
+    void widen(const char *&p, std::vector<char16_t> &into) const;
 
     QList<int> m_keys;
     QCollator m_collator;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char *m_free = nullptr;
     size_t m_left = 0;
-    std::vector<const char *> m_entries;
+    std::vector<quint32> m_entries; // block number and offset; they grow as records are added
+    std::vector<char> m_packed;     // one entry being packed
+    mutable std::vector<char16_t> m_left16, m_right16;
 };

@@ -2,12 +2,14 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <QTime>
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One column of a table, with the kind of its values (for display and ordering).
 struct TableField {
@@ -69,11 +71,37 @@ public:
     // A field of the current record.
     virtual TableValue value(int field) = 0;
 
+    // The text of a field of the current record as the reader holds it in
+    // UTF-8, when it does and the text is not empty: value() gives the same
+    // text decoded by a stateless QStringDecoder. False otherwise.
+    virtual bool utf8Text(int field, QByteArrayView &utf8)
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(utf8);
+        return false;
+    }
+
     // Where the current record lies, to come back to it with seek; nullopt
     // when the reader can only go forward.
     virtual std::optional<qint64> position() const { return std::nullopt; }
     // Makes the record at a position taken from position() the current one.
     virtual void seek(qint64 position) { Q_UNUSED(position); }
+
+    // How many records the reader reads ahead of the seeks of an ordered
+    // walk at once; 0 when it does not.
+    virtual qsizetype readAheadCount() const { return 0; }
+    // Told the positions the next seeks will go to, in the walk's order.
+    virtual void readAhead(const std::vector<qint64> &positions) { Q_UNUSED(positions); }
+
+    // Makes the walk follow the values of some fields, as TableIndex orders
+    // them, with texts by the locale's collation; asked before the first
+    // record is taken. False when the reader cannot order its records itself.
+    virtual bool orderBy(const QList<int> &keyFields, const QLocale &locale)
+    {
+        Q_UNUSED(keyFields);
+        Q_UNUSED(locale);
+        return false;
+    }
 
     // Asked now and then while the reader waits on a long piece of work of its
     // own (a sort, a view being worked out); true stops the read with

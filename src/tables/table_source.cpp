@@ -50,6 +50,8 @@ void TableSource::close()
     m_texts.reset();
     m_atEnd = true;
     m_rowsFresh = false;
+    m_rowsOrder.clear();
+    m_orderKeys.clear();
     m_indexAt = 0;
 }
 
@@ -65,6 +67,7 @@ void TableSource::open()
 
     prefixed([&] {
         std::unique_ptr<TableReader> reader = readerForFile(m_path);
+        reader->setStopCheck([this] { return m_progress && !m_progress(0, -1); });
         const QStringList names = reader->tableNames(m_path);
         QString table;
         if (names.size() == 1) {
@@ -112,12 +115,22 @@ void TableSource::setIndexFieldNames(const QString &names)
     m_indexFieldNames = names;
 }
 
-void TableSource::openRows()
+// Makes m_rows a reader from its first record, walking in the order of
+// those key fields by itself; false when the reader cannot order them (the
+// rows are then fresh, in the table's own order).
+bool TableSource::freshRows(const QList<int> &order)
 {
-    if (m_rowsFresh) return;
-    prefixed([&] { m_rows = m_reader->open(m_path, m_innerTable); });
-    letCancelReachRows();
-    m_rowsFresh = true;
+    if (m_rowsFresh && m_rowsOrder == order) return true;
+    if (!m_rowsFresh || !m_rowsOrder.isEmpty()) {
+        prefixed([&] { m_rows = m_reader->open(m_path, m_innerTable); });
+        letCancelReachRows();
+        m_rowsFresh = true;
+        m_rowsOrder.clear();
+    }
+    if (order.isEmpty()) return true;
+    if (!prefixed([&] { return m_rows->orderBy(order, DateTimeTexts::locale()); })) return false;
+    m_rowsOrder = order;
+    return true;
 }
 
 // A long wait inside the reader asks the progress callback too.
@@ -130,14 +143,14 @@ void TableSource::applyOrder(const QString &names)
 {
     const std::optional<QList<int>> keys = TableOrder::fieldIndexes(m_rows->fields(), names);
     if (!keys) throw Failure(prefix + QStringLiteral("No index for fields '%1'").arg(names));
-    if (keys->isEmpty()) {
-        m_index.reset();
-        m_heldRecords = {};
-        return;
-    }
-    auto index = std::make_unique<TableIndex>(*keys, DateTimeTexts::locale());
+    releaseIndex();
+    m_orderKeys = *keys;
+}
+
+void TableSource::buildIndex()
+{
+    auto index = std::make_unique<TableIndex>(m_orderKeys, DateTimeTexts::locale());
     QList<QList<QVariant>> held;
-    openRows();
     m_rowsFresh = false;
     m_walked = 0;
     prefixed([&] {
@@ -162,6 +175,13 @@ void TableSource::applyOrder(const QString &names)
     });
     m_index = std::move(index);
     m_heldRecords = std::move(held);
+}
+
+void TableSource::releaseIndex()
+{
+    m_index.reset();
+    m_heldRecords = {};
+    m_indexAt = 0;
 }
 
 void TableSource::reportProgress()
@@ -196,11 +216,8 @@ void TableSource::first()
 {
     if (!m_rows) return;
     m_walked = 0;
-    if (m_index) {
-        m_indexAt = -1;
-    } else {
-        openRows();
-    }
+    if (!m_index && !freshRows(m_orderKeys)) buildIndex();
+    if (m_index) m_indexAt = -1;
     step();
 }
 
@@ -216,9 +233,17 @@ void TableSource::step()
         ++m_indexAt;
         m_atEnd = m_indexAt >= m_index->size();
         if (!m_atEnd && m_heldRecords.isEmpty()) {
+            if (const qsizetype ahead = m_rows->readAheadCount(); ahead > 0 && m_indexAt % ahead == 0) {
+                std::vector<qint64> positions;
+                positions.reserve(size_t(ahead));
+                for (qsizetype at = m_indexAt; at < m_index->size() && at < m_indexAt + ahead; ++at)
+                    positions.push_back(m_index->position(at));
+                prefixed([&] { m_rows->readAhead(positions); });
+            }
             const qint64 position = m_index->position(m_indexAt);
             prefixed([&] { m_rows->seek(position); });
         }
+        if (m_atEnd) releaseIndex(); // the next first() orders the records again
     } else {
         m_rowsFresh = false;
         m_atEnd = !prefixed([&] { return m_rows->next(); });
@@ -237,6 +262,12 @@ TableValue TableSource::value(int field)
         return field < record.size() ? TableValue::of(record.at(field)) : TableValue();
     }
     return prefixed([&] { return m_rows->value(field); });
+}
+
+bool TableSource::utf8Text(int field, QByteArrayView &utf8)
+{
+    if (eof() || (m_index && !m_heldRecords.isEmpty())) return false;
+    return m_rows->utf8Text(field, utf8);
 }
 
 QString TableSource::displayText(int field)

@@ -13,6 +13,13 @@ public:
     virtual QStringList tableNames(const QString &path) = 0;
     // The table's records from its first; tableName is empty for formats holding one table.
     virtual std::unique_ptr<TableRows> open(const QString &path, const QString &tableName) = 0;
+
+    // Asked now and then while listing the tables or opening one takes long;
+    // true stops it with TableReadCancelled.
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+
+protected:
+    std::function<bool()> m_stopCheck;
 };
 
 // The reader for the file, chosen by its first bytes, not its extension.
@@ -62,7 +69,9 @@ public:
     void open();
     // Names separated by ";", matched without regard to case; records sorted
     // stably by those fields' values in their types, texts by the user's
-    // collation; empty keeps the table's own order.
+    // collation; empty keeps the table's own order. The reader orders the
+    // records itself where it can; otherwise an index of the keys is sorted,
+    // and let go when a walk reaches the end.
     // "Table1: No index for fields '<text>'" when a name is not a field.
     void setIndexFieldNames(const QString &names);
     QString indexFieldNames() const { return m_indexFieldNames; }
@@ -79,12 +88,17 @@ public:
     // A field of the current record; text stays valid until the walk moves on.
     TableValue value(int field);
     QString displayText(int field);
+    // The field's text in UTF-8 as the reader holds it, when it does (see
+    // TableRows::utf8Text): it can be written without decoding.
+    bool utf8Text(int field, QByteArrayView &utf8);
     const DisplayTexts &displayTexts() const { return *m_texts; }
 
 private:
-    void openRows();
+    bool freshRows(const QList<int> &order);
     void letCancelReachRows();
     void applyOrder(const QString &names);
+    void buildIndex();
+    void releaseIndex();
     void step();
     void reportProgress();
 
@@ -96,9 +110,13 @@ private:
     std::unique_ptr<TableReader> m_reader;
     std::unique_ptr<TableRows> m_rows;
     bool m_rowsFresh = false; // no record taken from m_rows yet
+    QList<int> m_rowsOrder;   // the key fields m_rows walks by itself; empty: the table's order
+    QList<int> m_orderKeys;   // the key fields of the order set
     bool m_atEnd = true;
     qint64 m_walked = 0;
     std::unique_ptr<const DisplayTexts> m_texts; // the user's formats as at open
+    // The order of a reader that cannot order by itself; released when a walk
+    // reaches the end, built again by the next first().
     std::unique_ptr<TableIndex> m_index;
     qsizetype m_indexAt = 0;
     // Records in the order of an index over a reader that cannot seek.

@@ -1,4 +1,5 @@
 #include "text/stored_text_pieces.h"
+#include "text/single_byte_code_page.h"
 #include <bit>
 #include <cstring>
 
@@ -29,10 +30,10 @@ bool continuationByte(Byte byte) { return (byte & 0xC0) == 0x80; }
 struct Counts {
     qint64 bytes = 0;
     qint64 breakExtra = 0;       // lone CRs and lone LFs, which become two bytes
-    qint64 windows1251Extra = 0; // UTF-8 bytes beyond one for each byte taken as windows-1251
+    qint64 codePageExtra = 0;    // UTF-8 bytes beyond one for each byte taken in the single-byte code page
     qint64 utf8Units = 0;        // UTF-16 units of the bytes taken as UTF-8, line breaks as they are
 
-    void add(QByteArrayView piece, const Utf8Form *forms)
+    void add(QByteArrayView piece, const SingleByteCodePage &page)
     {
         const auto *p = reinterpret_cast<const Byte *>(piece.data());
         const Byte *end = p + piece.size();
@@ -47,7 +48,7 @@ struct Counts {
                 if (!noControlByte(word))
                     break;
                 for (int k = 0; k < 8; ++k)
-                    windows1251Extra += forms[p[k]].length - 1;
+                    codePageExtra += page.utf8Length(p[k]) - 1;
                 const int continuations = std::popcount(word & ~(word << 1) & kHighBits);
                 const int fourByteLeads = std::popcount(word & (word << 1) & (word << 2) & (word << 3) & kHighBits);
                 utf8Units += 8 - continuations + fourByteLeads;
@@ -65,16 +66,16 @@ struct Counts {
             } else if (c == '\n') {
                 ++breakExtra;
             }
-            windows1251Extra += forms[c].length - 1;
+            codePageExtra += page.utf8Length(c) - 1;
             utf8Units += !continuationByte(c) + (c >= 0xF0);
         }
     }
 };
 
-// The editor form of a piece; a CR at its end is a lone one.
-char *convert(QByteArrayView piece, bool windows1251, char *out)
+// The editor form of a piece, its bytes taken in the code page or, without
+// one, as they are; a CR at its end is a lone one.
+char *convert(QByteArrayView piece, const SingleByteCodePage *page, char *out)
 {
-    const Utf8Form *forms = windows1251Utf8Forms();
     const auto *p = reinterpret_cast<const Byte *>(piece.data());
     const Byte *end = p + piece.size();
     while (p < end) {
@@ -82,14 +83,13 @@ char *convert(QByteArrayView piece, bool windows1251, char *out)
             const quint64 word = load8(p);
             if (!noControlByte(word))
                 break;
-            if (!windows1251 || printableAscii(word)) {
+            if (!page || printableAscii(word)) {
                 std::memcpy(out, p, 8);
                 out += 8;
             } else {
                 for (int k = 0; k < 8; ++k) {
-                    const Utf8Form &form = forms[p[k]];
-                    std::memcpy(out, form.bytes, 4);
-                    out += form.length;
+                    std::memcpy(out, page->utf8(p[k]), 4);
+                    out += page->utf8Length(p[k]);
                 }
             }
         }
@@ -101,10 +101,9 @@ char *convert(QByteArrayView piece, bool windows1251, char *out)
                 ++p;
             *out++ = '\r';
             *out++ = '\n';
-        } else if (windows1251) {
-            const Utf8Form &form = forms[c];
-            std::memcpy(out, form.bytes, 4);
-            out += form.length;
+        } else if (page) {
+            std::memcpy(out, page->utf8(c), 4);
+            out += page->utf8Length(c);
         } else {
             *out++ = static_cast<char>(c);
         }
@@ -125,7 +124,8 @@ StoredTextPieces::StoredTextPieces(RawPieces &raw, TextEncoding encoding) : m_ra
 
 void StoredTextPieces::scan(bool detect)
 {
-    const Utf8Form *forms = windows1251Utf8Forms();
+    // The bytes are measured both ways; a found encoding is windows-1251 or UTF-8.
+    const SingleByteCodePage &page = singleByteCodePage(m_encoding);
     Counts counts;
     bool first = true;
     bool valid = true;
@@ -149,15 +149,15 @@ void StoredTextPieces::scan(bool detect)
             }
         }
         first = false;
-        counts.add(piece, forms);
+        counts.add(piece, page);
         if (last)
             break;
     }
     if (detect && m_encoding != TextEncoding::Utf8WithBom)
         m_encoding = valid && multiByte ? TextEncoding::Utf8 : TextEncoding::Windows1251;
     m_textBytes = counts.bytes;
-    if (m_encoding == TextEncoding::Windows1251) {
-        m_utf8Size = counts.bytes + counts.windows1251Extra + counts.breakExtra;
+    if (isSingleByte(m_encoding)) {
+        m_utf8Size = counts.bytes + counts.codePageExtra + counts.breakExtra;
         m_units = counts.bytes + counts.breakExtra;
     } else {
         m_utf8Size = counts.bytes + counts.breakExtra;
@@ -186,7 +186,8 @@ QByteArrayView StoredTextPieces::next()
         if (m_buffer.size() < room)
             m_buffer.resize(room);
         char *const out = m_buffer.data();
-        const qsizetype length = convert(piece, m_encoding == TextEncoding::Windows1251, out) - out;
+        const SingleByteCodePage *page = isSingleByte(m_encoding) ? &singleByteCodePage(m_encoding) : nullptr;
+        const qsizetype length = convert(piece, page, out) - out;
         m_produced += length;
         if (length > 0)
             return QByteArrayView(out, length);

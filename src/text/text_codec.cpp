@@ -1,56 +1,47 @@
 #include "text/text_codec.h"
+#include "text/single_byte_code_page.h"
 #include "text/stored_text_pieces.h"
 #include "text/windows1251_buffer.h"
-#include <array>
+#include <cstring>
 
 namespace {
-// Code points of windows-1251 bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F.
-constexpr char16_t kHigh[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-};
-
-struct ReverseTable {
-    // Byte for each code point below 0x2200, 0 where windows-1251 has none (except U+0000).
-    std::array<unsigned char, 0x2200> bytes{};
-    std::array<Utf8Form, 256> utf8{};
-    ReverseTable()
-    {
-        for (int b = 0; b < 256; ++b) {
-            const char16_t cp = windows1251ToUnicode(static_cast<unsigned char>(b));
-            if (cp < bytes.size())
-                bytes[cp] = static_cast<unsigned char>(b);
-            Utf8Form &form = utf8[b];
-            if (cp < 0x80) {
-                form.bytes[0] = static_cast<char>(cp);
-                form.length = 1;
-            } else if (cp < 0x800) {
-                form.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
-                form.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
-                form.length = 2;
-            } else {
-                form.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-                form.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                form.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
-                form.length = 3;
-            }
-        }
-    }
-};
-
-const ReverseTable &reverseTable()
+// Writes "&#NNNN;" and returns the end of what was written.
+char *writeReference(char *out, char32_t codePoint)
 {
-    static const ReverseTable table;
-    return table;
+    *out++ = '&';
+    *out++ = '#';
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + codePoint % 10);
+        codePoint /= 10;
+    } while (codePoint);
+    while (count) *out++ = digits[--count];
+    *out++ = ';';
+    return out;
 }
 
-void appendReference(QByteArray &out, char32_t codePoint)
+// Text in a single-byte code page through a raw pointer; out must have room
+// for 10 bytes per UTF-16 unit.
+char *appendSingleByte(const SingleByteCodePage &page, char *out, QStringView text)
 {
-    out += "&#";
-    out += QByteArray::number(static_cast<quint32>(codePoint));
-    out += ';';
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        char32_t cp = *p++;
+        if (cp < 0x80) {
+            *out++ = static_cast<char>(cp);
+            continue;
+        }
+        if (QChar::isHighSurrogate(cp) && p < end && QChar::isLowSurrogate(*p))
+            cp = QChar::surrogateToUcs4(char16_t(cp), *p++);
+        unsigned char byte;
+        if (page.byteFor(cp, &byte))
+            *out++ = static_cast<char>(byte);
+        else
+            out = writeReference(out, cp);
+    }
+    return out;
 }
 } // namespace
 
@@ -60,23 +51,33 @@ bool hasUtf8Bom(QByteArrayView bytes)
         && static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF;
 }
 
-const Utf8Form *windows1251Utf8Forms()
+const SingleByteCodePage &singleByteCodePage(TextEncoding encoding)
 {
-    return reverseTable().utf8.data();
+    switch (encoding) {
+    case TextEncoding::Koi8R: return SingleByteCodePage::koi8r();
+    case TextEncoding::Cp866: return SingleByteCodePage::cp866();
+    default: return SingleByteCodePage::windows1251();
+    }
 }
 
 char16_t windows1251ToUnicode(unsigned char byte)
 {
-    if (byte < 0x80) return byte;
-    if (byte >= 0xC0) return static_cast<char16_t>(0x0410 + (byte - 0xC0));
-    return kHigh[byte - 0x80];
+    return SingleByteCodePage::windows1251().toUnicode(byte);
 }
 
 bool windows1251Holds(char32_t codePoint)
 {
-    if (codePoint == 0) return true;
-    const auto &table = reverseTable();
-    return codePoint < table.bytes.size() && table.bytes[codePoint] != 0;
+    return SingleByteCodePage::windows1251().holds(codePoint);
+}
+
+bool isSingleByte(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Windows1251 || encoding == TextEncoding::Koi8R || encoding == TextEncoding::Cp866;
+}
+
+bool encodingHolds(TextEncoding encoding, char32_t codePoint)
+{
+    return !isSingleByte(encoding) || singleByteCodePage(encoding).holds(codePoint);
 }
 
 bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte)
@@ -131,11 +132,12 @@ QByteArrayView withoutBom(QByteArrayView bytes, TextEncoding encoding)
 
 QString decodeText(QByteArrayView bytes, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Windows1251) {
+    if (isSingleByte(encoding)) {
+        const SingleByteCodePage &page = singleByteCodePage(encoding);
         QString text(bytes.size(), Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = windows1251ToUnicode(static_cast<unsigned char>(bytes[i]));
+            out[i] = page.toUnicode(static_cast<unsigned char>(bytes[i]));
         return text;
     }
     return QString::fromUtf8(withoutBom(bytes, encoding));
@@ -149,53 +151,62 @@ DecodedText decodeDetected(QByteArrayView bytes)
 
 QByteArray encodeText(QStringView text, TextEncoding encoding)
 {
-    if (encoding != TextEncoding::Windows1251) {
+    if (!isSingleByte(encoding)) {
         QByteArray out = encoding == TextEncoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
         out += text.toUtf8();
         return out;
     }
     QByteArray out(text.size() * 10, Qt::Uninitialized);
-    out.truncate(appendWindows1251(out.data(), text) - out.constData());
+    out.truncate(appendSingleByte(singleByteCodePage(encoding), out.data(), text) - out.constData());
     out.squeeze();
     return out;
 }
 
 char *appendWindows1251(char *out, QStringView text)
 {
-    const auto &table = reverseTable();
-    const char16_t *p = text.utf16();
-    const char16_t *end = p + text.size();
+    return appendSingleByte(SingleByteCodePage::windows1251(), out, text);
+}
+
+char *appendUtf8AsWindows1251(char *out, QByteArrayView utf8)
+{
+    const SingleByteCodePage &page = SingleByteCodePage::windows1251();
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *end = p + utf8.size();
     while (p < end) {
-        char32_t cp = *p++;
+        char32_t cp = *p;
         if (cp < 0x80) {
             *out++ = static_cast<char>(cp);
+            ++p;
             continue;
         }
-        if (QChar::isHighSurrogate(cp) && p < end && QChar::isLowSurrogate(*p))
-            cp = QChar::surrogateToUcs4(char16_t(cp), *p++);
-        if (cp < table.bytes.size() && table.bytes[cp]) {
-            *out++ = static_cast<char>(table.bytes[cp]);
-            continue;
+        if (cp >= 0xC2 && cp <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            cp = (cp & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if (cp >= 0xE0 && cp <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            cp = (cp & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            // Overlong forms, surrogates, the byte-order mark and noncharacters
+            // are left to a full decoding.
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF || (cp >= 0xFDD0 && cp <= 0xFDEF)
+                || cp >= 0xFFFE)
+                return nullptr;
+            p += 3;
+        } else {
+            return nullptr; // invalid bytes, or a character beyond the Basic Multilingual Plane
         }
-        *out++ = '&';
-        *out++ = '#';
-        char digits[10];
-        int count = 0;
-        do {
-            digits[count++] = char('0' + cp % 10);
-            cp /= 10;
-        } while (cp);
-        while (count) *out++ = digits[--count];
-        *out++ = ';';
+        unsigned char byte;
+        if (page.byteFor(cp, &byte))
+            *out++ = static_cast<char>(byte);
+        else
+            out = writeReference(out, cp);
     }
     return out;
 }
 
 QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding)
 {
-    if (encoding != TextEncoding::Windows1251)
+    if (!isSingleByte(encoding))
         return withoutBom(bytes, encoding).toByteArray();
-    const auto &table = reverseTable();
+    const SingleByteCodePage &page = singleByteCodePage(encoding);
     QByteArray out;
     out.resize(bytes.size() * 3);
     char *o = out.data();
@@ -203,8 +214,8 @@ QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding)
     const auto *end = p + bytes.size();
     for (; p < end; ++p) {
         if (*p < 0x80) { *o++ = static_cast<char>(*p); continue; }
-        const Utf8Form &form = table.utf8[*p];
-        for (int k = 0; k < form.length; ++k) *o++ = form.bytes[k];
+        const char *seq = page.utf8(*p);
+        for (int k = 0; k < page.utf8Length(*p); ++k) *o++ = seq[k];
     }
     out.resize(o - out.data());
     return out;
@@ -214,7 +225,7 @@ QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8) return utf8.toByteArray();
     if (encoding == TextEncoding::Utf8WithBom) return QByteArray("\xEF\xBB\xBF") + utf8.toByteArray();
-    const auto &table = reverseTable();
+    const SingleByteCodePage &page = singleByteCodePage(encoding);
     QByteArray out;
     out.resize(utf8.size());
     char *o = out.data();
@@ -236,14 +247,11 @@ QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding)
         if (end - p <= extra) extra = static_cast<int>(end - p) - 1;
         for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (p[i] & 0x3F);
         p += extra + 1;
-        if (cp < table.bytes.size() && table.bytes[cp]) {
-            o[written++] = static_cast<char>(table.bytes[cp]);
-        } else {
-            QByteArray ref;
-            appendReference(ref, cp);
-            memcpy(o + written, ref.constData(), ref.size());
-            written += ref.size();
-        }
+        unsigned char byte;
+        if (page.byteFor(cp, &byte))
+            o[written++] = static_cast<char>(byte);
+        else
+            written = writeReference(o + written, cp) - o;
     }
     out.resize(written);
     return out;

@@ -4,7 +4,7 @@
 #include <QString>
 
 // How a document's bytes are stored on disk.
-enum class TextEncoding { Windows1251, Utf8, Utf8WithBom };
+enum class TextEncoding { Windows1251, Utf8, Utf8WithBom, Koi8R, Cp866 };
 
 struct DecodedText {
     QString text;
@@ -23,8 +23,9 @@ QByteArrayView withoutBom(QByteArrayView bytes, TextEncoding encoding);
 DecodedText decodeDetected(QByteArrayView bytes);
 QString decodeText(QByteArrayView bytes, TextEncoding encoding);
 
-// Characters that windows-1251 cannot hold become numeric character
-// references (&#NNNN;). UTF-8 with BOM gets the mark in front.
+// Characters that a single-byte encoding (windows-1251, KOI8-R, CP866) cannot
+// hold become numeric character references (&#NNNN;). UTF-8 with BOM gets the
+// mark in front.
 QByteArray encodeText(QStringView text, TextEncoding encoding);
 
 // Fast conversions between stored bytes and UTF-8 (the editor's own form).
@@ -34,14 +35,15 @@ QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding);
 // (CR LF, lone CR, lone LF) turned into CR LF (see StoredTextPieces for large texts).
 QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding);
 
-// The UTF-8 form of each of the 256 windows-1251 bytes: the first `length`
-// bytes of `bytes`, padded with zeros to four so that it can be copied whole.
-struct Utf8Form {
-    char bytes[4];
-    unsigned char length;
-};
-const Utf8Form *windows1251Utf8Forms();
+class SingleByteCodePage;
+// The code page of a single-byte encoding; windows-1251 for the others.
+const SingleByteCodePage &singleByteCodePage(TextEncoding encoding);
 
 // True when windows-1251 has a byte for the character.
 bool windows1251Holds(char32_t codePoint);
 char16_t windows1251ToUnicode(unsigned char byte);
+
+// One byte per character: windows-1251, KOI8-R, CP866.
+bool isSingleByte(TextEncoding encoding);
+// True when the encoding has bytes for the character (UTF-8 holds every one).
+bool encodingHolds(TextEncoding encoding, char32_t codePoint);

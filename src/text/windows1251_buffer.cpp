@@ -25,6 +25,19 @@ void Windows1251Buffer::append(QStringView text)
     drainWhenFull();
 }
 
+bool Windows1251Buffer::appendUtf8(std::string_view before, QByteArrayView utf8, std::string_view after)
+{
+    reserveMore(qsizetype(before.size() + after.size()) + utf8.size() * 4);
+    char *out = m_end;
+    std::memcpy(out, before.data(), before.size());
+    out = appendUtf8AsWindows1251(out + before.size(), utf8);
+    if (!out) return false;
+    std::memcpy(out, after.data(), after.size());
+    m_end = out + after.size();
+    drainWhenFull();
+    return true;
+}
+
 void Windows1251Buffer::flush()
 {
     if (!m_end || m_end == m_bytes.constData()) return;

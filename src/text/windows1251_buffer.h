@@ -26,6 +26,12 @@ public:
         drainWhenFull();
     }
 
+    // UTF-8 text between two ASCII texts, written as the same text decoded
+    // by a stateless QStringDecoder would be. Only text that decodes plainly
+    // is written (see appendUtf8AsWindows1251); for any other, false and
+    // nothing appended.
+    bool appendUtf8(std::string_view before, QByteArrayView utf8, std::string_view after);
+
     // Hands whatever is buffered to the drain.
     void flush();
     // Every byte appended so far (for a buffer without a drain); the buffer is emptied.
@@ -54,3 +60,10 @@ private:
 // Appends text in windows-1251 through a raw pointer; out must have room for
 // 10 bytes per UTF-16 unit. Returns the end of what was written.
 char *appendWindows1251(char *out, QStringView text);
+
+// Appends UTF-8 text in windows-1251 through a raw pointer, as appendWindows1251
+// appends its decoded form, when the bytes decode plainly: ASCII and
+// well-formed two- and three-byte sequences, without a byte-order mark,
+// surrogates or noncharacters. nullptr for any other bytes, with what was
+// written past out meaning nothing. out must have room for 4 bytes per byte.
+char *appendUtf8AsWindows1251(char *out, QByteArrayView utf8);

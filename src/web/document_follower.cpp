@@ -42,6 +42,7 @@ void DocumentFollower::documentChanged()
 
 void DocumentFollower::renderNow()
 {
+    m_quiet.stop();
     if (!m_on || !m_document)
         return;
     emit render(m_document->text(), baseUrlFor(m_document->savePath(), QDir::currentPath()));

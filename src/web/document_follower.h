@@ -18,6 +18,8 @@ public:
     bool isOn() const { return m_on; }
     // Turning on renders at once; turning off drops a pending render.
     void setOn(bool on);
+    // Renders at once when on.
+    void renderNow();
 
     // The folder relative links resolve against: the save path's folder, or
     // the working folder for a document never saved.
@@ -28,7 +30,6 @@ signals:
 
 private:
     void documentChanged();
-    void renderNow();
 
     QPointer<FollowedDocument> m_document;
     QTimer m_quiet;

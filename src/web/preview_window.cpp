@@ -8,13 +8,16 @@
 #include "platform/web_view.h"
 #include "web/document_follower.h"
 #include "web/followed_document.h"
+#include "web/view_crash_notice.h"
 #include "web/view_fallback.h"
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QString pageFilter = QStringLiteral("*.HTM|*.htm|*.HTML|*.html|*.SHTML|*.shtml");
@@ -109,33 +112,99 @@ bool TForm2::isFollowing() const
     return m_follower->isOn();
 }
 
-// The view is made before the window first maps: a browser view added to a
-// shown window makes it recreate its native window, which loses its maximised state.
 void TForm2::setVisible(bool visible)
 {
-    if (visible && !m_viewTried)
-        makeView();
+    if (visible && !m_shownBefore) {
+        m_shownBefore = true;
+        prepareForView();
+        // Maximised when first shown: the stored bounds are what it restores to.
+        setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
+    }
     QWidget::setVisible(visible);
+}
+
+// Before the native window exists: the plugin readies the window for the view
+// to come, or the fallback stands in its place at once.
+void TForm2::prepareForView()
+{
+    try {
+        seams().webViews->prepareWindow(this);
+    } catch (const std::exception &error) {
+        showFallback(error);
+        return;
+    }
+    auto *starting = new QLabel(QStringLiteral("Встроенный браузер запускается…"), WebBrowser1);
+    starting->setObjectName(QStringLiteral("ViewStarting"));
+    starting->setAlignment(Qt::AlignCenter);
+    m_viewStarting = starting;
+    m_browserLayout->addWidget(m_viewStarting);
+}
+
+// The view is made once the window has been painted, so that the window is
+// on the screen while the engine starts.
+bool TForm2::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_viewStarting && !m_viewQueued) {
+        m_viewQueued = true;
+        QMetaObject::invokeMethod(this, &TForm2::makeView, Qt::QueuedConnection);
+    }
+    return QWidget::event(event);
 }
 
 void TForm2::makeView()
 {
-    m_viewTried = true;
+    delete m_viewStarting;
+    m_viewStarting = nullptr;
     try {
         m_view = seams().webViews->create(WebBrowser1);
-        m_browserLayout->addWidget(m_view->widget());
-        if (isFollowing())
-            m_follower->setOn(true);
-        else if (!m_pagePath.isEmpty())
-            m_view->navigate(QUrl::fromLocalFile(m_pagePath));
     } catch (const std::exception &error) {
-        m_view.reset();
-        const auto *failure = dynamic_cast<const Failure *>(&error);
-        m_fallback = new ViewFallback(failure ? failure->message() : QString::fromLocal8Bit(error.what()), WebBrowser1);
-        m_fallback->setPageKnown(!m_pagePath.isEmpty());
-        connect(m_fallback, &ViewFallback::openInBrowser, this, &TForm2::openPageInDesktopBrowser);
-        m_browserLayout->addWidget(m_fallback);
+        showFallback(error);
+        return;
     }
+    m_browserLayout->addWidget(m_view->widget());
+    m_view->onRendererEnded([this](RendererEnd how, int exitCode) { rendererEnded(how, exitCode); });
+    if (isFollowing())
+        m_follower->renderNow();
+    else if (!m_pagePath.isEmpty())
+        m_view->navigate(QUrl::fromLocalFile(m_pagePath));
+}
+
+void TForm2::showFallback(const std::exception &error)
+{
+    const auto *failure = dynamic_cast<const Failure *>(&error);
+    m_fallback = new ViewFallback(failure ? failure->message() : QString::fromLocal8Bit(error.what()), WebBrowser1);
+    m_fallback->setPageKnown(!m_pagePath.isEmpty());
+    connect(m_fallback, &ViewFallback::openInBrowser, this, &TForm2::openPageInDesktopBrowser);
+    m_browserLayout->addWidget(m_fallback);
+}
+
+void TForm2::rendererEnded(RendererEnd how, int exitCode)
+{
+    if (!m_crashNotice) {
+        m_crashNotice = new ViewCrashNotice(WebBrowser1);
+        connect(m_crashNotice, &ViewCrashNotice::reloadRequested, this, &TForm2::reloadAfterRendererEnded);
+        m_browserLayout->addWidget(m_crashNotice);
+    }
+    m_crashNotice->tell(how, exitCode);
+    m_view->widget()->hide();
+    m_crashNotice->show();
+}
+
+void TForm2::reloadAfterRendererEnded()
+{
+    showViewAgain();
+    if (isFollowing())
+        m_follower->renderNow();
+    else
+        m_view->reload();
+}
+
+void TForm2::showViewAgain()
+{
+    if (!m_crashNotice || m_crashNotice->isHidden())
+        return;
+    m_crashNotice->hide();
+    m_view->widget()->show();
 }
 
 void TForm2::N1Click()
@@ -147,8 +216,10 @@ void TForm2::N1Click()
         if (isFollowing())
             follow(false);
         m_pagePath = path;
-        if (m_view)
+        if (m_view) {
+            showViewAgain();
             m_view->navigate(QUrl::fromLocalFile(path));
+        }
         if (m_fallback)
             m_fallback->setPageKnown(true);
         m_panels[0]->setText(QStringLiteral("Открыт файл ") + path);
@@ -172,10 +243,23 @@ void TForm2::follow(bool on)
         m_followSetting->setOn(on);
 }
 
+// A page file that cannot be written is reported once; the view keeps the
+// last page shown until a later edit is written.
 void TForm2::render(const QString &html, const QUrl &baseUrl)
 {
-    if (m_view)
-        m_view->setHtml(html, baseUrl);
+    if (!m_view)
+        return;
+    QUrl page;
+    try {
+        page = m_pageFile.write(html, baseUrl);
+    } catch (const Failure &failure) {
+        if (!std::exchange(m_renderFailureShown, true))
+            runGuarded([&] { throw failure; });
+        return;
+    }
+    m_renderFailureShown = false;
+    showViewAgain();
+    m_view->showDocument(page, baseUrl);
 }
 
 void TForm2::openPageInDesktopBrowser()

@@ -163,10 +163,13 @@ private slots:
         QVERIFY(!preview->isFollowing());
         form->button(Command::Preview)->click();
         preview->N2->trigger();
-        QCOMPARE(seams->webViews.rendered.size(), 1);
+        QTRY_COMPARE(seams->webViews.rendered.size(), 1);
         typeIntoEditor("<b>x</b>");
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
-        QCOMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());
+        // The page file carries a base for the page's relative links before the text.
+        const QString shown = seams->webViews.rendered.last().html;
+        QVERIFY2(shown.startsWith(QStringLiteral("<base href=")) && shown.endsWith(form->Memo1->documentText()),
+                 qPrintable(shown));
         QCOMPARE(seams->webViews.rendered.last().baseUrl, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
         QVERIFY(TextListFile::read(path("TAGLW.ini")).contains(QStringLiteral("[PREVIEW]")));
 

@@ -7,7 +7,9 @@
 #include "support/table_fixtures.h"
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <future>
@@ -186,6 +188,48 @@ private slots:
         QCOMPARE(toStdout.err, QString());
         QCOMPARE(toStdout.exitCode, 0);
         QCOMPARE(toStdout.out, expected.out);
+    }
+
+    // 500 records whose memo pointers all name one 1 MB memo make a 500 MB page
+    // from 20 KB of files. The page goes out as it is made: the generator's peak
+    // memory stays a small part of the page (it once held the page several times).
+    void manyRecordsSharingOneLargeMemoStream()
+    {
+        auto be32 = [](quint32 v) {
+            const char bytes[4] = {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+            return QByteArray(bytes, 4);
+        };
+        DbfFixture table;
+        table.version = 0x30;
+        table.fields = {{"NOTE", 'M', 4}};
+        const qsizetype records = 500;
+        for (qsizetype i = 0; i < records; ++i)
+            table.records.append(" " + QByteArray("\x08\x00\x00\x00", 4)); // block 8, little-endian
+        const QByteArray text(1 << 20, 'x');
+        QByteArray memo = be32(9) + QByteArray(2, '\0') + QByteArray("\x00\x40", 2); // 64-byte blocks
+        memo += QByteArray(512 - memo.size(), '\0');
+        memo += be32(1) + be32(quint32(text.size())) + text;
+        writeBytes(path("shared.dbf"), table.bytes());
+        writeBytes(path("shared.fpt"), memo);
+
+        const QByteArray program = TAGLOOM_BINARY_DIR "/bin/tagloom-gen";
+        const QByteArray tableFile = QFile::encodeName(path("shared.dbf"));
+        const pid_t child = fork();
+        if (child == 0) {
+            execl(program.constData(), program.constData(), "table", tableFile.constData(), "-o", "/dev/null",
+                  static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        rusage usage {};
+        QCOMPARE(wait4(child, &status, 0, &usage), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        const qint64 pageBytes = records * text.size();
+        const qint64 peakBytes = qint64(usage.ru_maxrss) * 1024;
+        QVERIFY2(peakBytes < pageBytes / 4, qPrintable(QStringLiteral("peak %1 MB for a %2 MB page")
+                                                          .arg(peakBytes >> 20).arg(pageBytes >> 20)));
     }
 
     void helpDescribesEveryOption()

@@ -411,6 +411,83 @@ private slots:
         QVERIFY(memo->modifiedMark());
     }
 
+    void fileReadInAChosenEncodingWritesBackTheSameBytes_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("bytes"); // "Привет,\nЁжик!" in that encoding, CR LF between the lines
+        QTest::newRow("KOI8-R") << int(TextEncoding::Koi8R) << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4,\r\n\xb3\xd6\xc9\xcb!");
+        QTest::newRow("CP866") << int(TextEncoding::Cp866) << QByteArray("\x8f\xe0\xa8\xa2\xa5\xe2,\r\n\xf0\xa6\xa8\xaa!");
+        QTest::newRow("windows-1251") << int(TextEncoding::Windows1251) << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2,\r\n\xa8\xe6\xe8\xea!");
+        QTest::newRow("UTF-8") << int(TextEncoding::Utf8) << QStringLiteral("Привет,\r\nЁжик!").toUtf8();
+    }
+    void fileReadInAChosenEncodingWritesBackTheSameBytes()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, bytes);
+        const QString path = write("in.txt", bytes);
+        memo->showLoadedDocument(Memo::readDocumentFile(path, TextEncoding(encoding)));
+        QCOMPARE(memo->documentText(), QStringLiteral("Привет,\r\nЁжик!"));
+        QCOMPARE(int(memo->encoding()), encoding);
+        memo->writeDocument(dir.filePath("out.txt"));
+        QCOMPARE(fileBytes(dir.filePath("out.txt")), bytes);
+    }
+
+    void utf8AskedForKeepsItsMarkAndReplacesWhatIsNotUtf8()
+    {
+        const QString marked = write("bom.txt", "\xef\xbb\xbf\xd0\xaf");
+        QCOMPARE(int(Memo::readDocumentFile(marked, TextEncoding::Utf8).encoding), int(TextEncoding::Utf8WithBom));
+        const Memo::LoadedDocument broken = Memo::readDocumentFile(write("bad.txt", "a\xcf\xf0" "b"), TextEncoding::Utf8);
+        QCOMPARE(QString::fromUtf8(broken.utf8), QStringLiteral("a\uFFFD\uFFFDb"));
+        memo->showLoadedDocument(broken);
+        QCOMPARE(memo->characterCount(), 4);
+    }
+
+    void lfLineEndsAreWrittenExactly()
+    {
+        memo->loadDocument(write("crlf.txt", "a\r\nb\nc\r\n"));
+        QCOMPARE(memo->lineEnds(), LineEnds::CrLf);
+        memo->setSelStart(1);
+        memo->replaceSelectionUtf8("\r"); // a lone CR, as Insert file may bring
+        memo->setLineEnds(LineEnds::Lf);
+        memo->writeDocument(dir.filePath("lf.txt"));
+        QCOMPARE(fileBytes(dir.filePath("lf.txt")), QByteArray("a\n\nb\nc\n"));
+        QCOMPARE(memo->documentText(), QStringLiteral("a\r\r\nb\r\nc\r\n")); // the text itself is unchanged
+        memo->setEncoding(TextEncoding::Koi8R);
+        memo->replaceAllText(QStringLiteral("я\r\nЯ"));
+        memo->writeDocument(dir.filePath("koi.txt"));
+        QCOMPARE(fileBytes(dir.filePath("koi.txt")), QByteArray("\xd1\n\xf1"));
+        // Open and New go back to CR LF.
+        memo->loadDocument(write("again.txt", "x\ny"));
+        QCOMPARE(memo->lineEnds(), LineEnds::CrLf);
+        memo->setLineEnds(LineEnds::Lf);
+        memo->newDocument();
+        QCOMPARE(memo->lineEnds(), LineEnds::CrLf);
+        QCOMPARE(int(memo->encoding()), int(TextEncoding::Windows1251));
+    }
+
+    void formatChangesAreAnnounced()
+    {
+        QSignalSpy spy(memo, &Memo::formatChanged);
+        memo->setEncoding(TextEncoding::Windows1251);
+        memo->setLineEnds(LineEnds::CrLf);
+        QCOMPARE(spy.count(), 0);
+        memo->loadDocument(write("u.txt", "\xd0\xaf"));
+        QCOMPARE(spy.count(), 1);
+        memo->setLineEnds(LineEnds::Lf);
+        memo->newDocument();
+        QCOMPARE(spy.count(), 4);
+    }
+
+    void typedCharacterAPageCannotHoldBecomesQuestionMark()
+    {
+        memo->setEncoding(TextEncoding::Koi8R);
+        QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("№"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("Ж"), Qt::NoModifier);
+        memo->setEncoding(TextEncoding::Cp866);
+        QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("№"), Qt::NoModifier);
+        QCOMPARE(memo->documentText(), QStringLiteral("?Ж№"));
+    }
+
     void textBeyondCapacityIsRefused()
     {
         const QString path = dir.filePath("huge.txt");

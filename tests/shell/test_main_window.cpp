@@ -407,8 +407,10 @@ private slots:
         QStringList file;
         for (QAction *item : form->menuBar()->actions().at(0)->menu()->actions())
             file.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(file, (QStringList{"Открыть", "Новый документ", "Просмотр", "Сохранить", "Сохранить как...", "-",
-                                    "Печать", "Параметры страницы", "-", "Выход"}));
+        QCOMPARE(file.first(10), (QStringList{"Открыть", "Новый документ", "Просмотр", "Сохранить", "Сохранить как...",
+                                              "-", "Печать", "Параметры страницы", "-", "Выход"}));
+        // Items beyond the command table's follow them, after a separator.
+        QVERIFY(file.size() == 10 || file.at(10) == u"-");
         QCOMPARE(form->windowTitle(), QStringLiteral("Tagloom 3.0"));
 
         // A panel menu item runs the command of the same caption.

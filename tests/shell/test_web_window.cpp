@@ -182,7 +182,7 @@ private slots:
         window.button(command)->click();
         QVERIFY(preview.isVisible());
         QVERIFY(preview.isMaximized());
-        QCOMPARE(seams.webViews.created, 1);
+        QTRY_COMPARE(seams.webViews.created, 1); // the view comes just after the window shows
         QVERIFY(preview.close());
         window.button(command)->click();
         QVERIFY(preview.isVisible());

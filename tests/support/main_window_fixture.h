@@ -1,6 +1,6 @@
 #pragma once
 // The one set-up of the main window's test programs: scripted seams, a
-// temporary folder as working folder and settings folder, and the main window
+// temporary folder as working folder, settings folder and recovery folder, and the main window
 // made, created and shown. Every test override of these programs is installed here.
 // Kept in this header: the test support library does not link the shell.
 #include "editor/memo.h"
@@ -24,6 +24,7 @@ public:
         QVERIFY(m_folder.isValid());
         QVERIFY(QDir::setCurrent(m_folder.path()));
         m_seams->setSettingsFolder(m_folder.path());
+        m_seams->setRecoveryFolder(m_folder.filePath(QStringLiteral("recovery")));
     }
     ~MainWindowFixture()
     {

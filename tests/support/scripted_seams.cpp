@@ -1,6 +1,8 @@
 #include "support/scripted_seams.h"
 #include "platform/failure.h"
+#include <QFile>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QWidget>
 
 int ScriptedMessageBoxes::show(const BoxRequest &request)
@@ -96,6 +98,7 @@ public:
     ScriptedWebView(QWidget *parent, ScriptedWebViews &views) : m_widget(new QWidget(parent)), m_views(views) {}
     ~ScriptedWebView() override
     {
+        m_views.endRenderer = nullptr;
         if (m_widget && !m_widget->parent()) delete m_widget;
     }
     QWidget *widget() override { return m_widget; }
@@ -105,12 +108,20 @@ public:
         m_views.navigated.append(url);
     }
     QUrl url() const override { return m_url; }
-    void setHtml(const QString &html, const QUrl &baseUrl) override
+    void showDocument(const QUrl &file, const QUrl &baseUrl) override
     {
-        m_url = baseUrl;
-        m_views.rendered.append({html, baseUrl});
+        m_url = file;
+        QFile page(file.toLocalFile());
+        const QByteArray bytes = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+        QStringDecoder utf8(QStringDecoder::Utf8); // leaves out the byte-order mark
+        m_views.rendered.append({utf8.decode(bytes), baseUrl, file});
     }
+    void reload() override { ++m_views.reloads; }
     QString title() const override { return {}; }
+    void onRendererEnded(std::function<void(RendererEnd, int)> handler) override
+    {
+        m_views.endRenderer = std::move(handler);
+    }
 
 private:
     QPointer<QWidget> m_widget;
@@ -119,11 +130,18 @@ private:
 };
 } // namespace
 
+void ScriptedWebViews::prepareWindow(QWidget *)
+{
+    ++prepared;
+    if (failure)
+        throw Failure(*failure);
+}
+
 std::unique_ptr<WebView> ScriptedWebViews::create(QWidget *parent)
 {
     ++created;
-    if (failure)
-        throw Failure(*failure);
+    if (failure || creationFailure)
+        throw Failure(failure ? *failure : *creationFailure);
     return std::make_unique<ScriptedWebView>(parent, *this);
 }
 
@@ -140,6 +158,7 @@ ScriptedSeams::ScriptedSeams()
     s.webViews = &webViews;
     s.systemFacts = &systemFacts;
     s.settingsFolder = seams().settingsFolder;
+    s.recoveryFolder = seams().recoveryFolder;
     s.timeLocale = seams().timeLocale;
     m_previous = installSeams(s);
 }
@@ -147,6 +166,11 @@ ScriptedSeams::ScriptedSeams()
 void ScriptedSeams::setSettingsFolder(const QString &folder)
 {
     seams().settingsFolder = folder;
+}
+
+void ScriptedSeams::setRecoveryFolder(const QString &folder)
+{
+    seams().recoveryFolder = folder;
 }
 
 void ScriptedSeams::setTimeLocale(const std::optional<QLocale> &locale)

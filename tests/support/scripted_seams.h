@@ -103,8 +103,9 @@ public:
 };
 
 struct RenderedPage {
-    QString html;
+    QString html; // the page file's text, without its byte-order mark, as it was when shown
     QUrl baseUrl;
+    QUrl file;
 };
 
 // Views that only remember where they were sent and what they were given.
@@ -112,13 +113,19 @@ class ScriptedWebViews : public WebViewFactory {
 public:
     QList<QUrl> navigated;
     QList<RenderedPage> rendered;
+    int prepared = 0;
     int created = 0;
-    std::optional<QString> failure; // when set, create() fails with this message
+    int reloads = 0;
+    std::optional<QString> failure;         // when set, prepareWindow() and create() fail with this message
+    std::optional<QString> creationFailure; // when set, create() alone fails with this message
+    // Ends the renderer of the view made last, as a crash or kill would.
+    std::function<void(RendererEnd how, int exitCode)> endRenderer;
+    void prepareWindow(QWidget *window) override;
     std::unique_ptr<WebView> create(QWidget *parent) override;
 };
 
 // Installs a full set of scripted seams for the lifetime of the object. The
-// settings folder and time locale in force are kept until set here.
+// settings folder, recovery folder and time locale in force are kept until set here.
 class ScriptedSeams {
 public:
     ScriptedSeams();
@@ -134,6 +141,7 @@ public:
     ScriptedSystemFacts systemFacts;
 
     void setSettingsFolder(const QString &folder);
+    void setRecoveryFolder(const QString &folder);
     void setTimeLocale(const std::optional<QLocale> &locale);
 
 private:

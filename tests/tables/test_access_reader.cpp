@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +135,52 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("Table1: Cannot read Access database")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("damaged")), qPrintable(message));
         QVERIFY2(clock.elapsed() < qint64(AccessReaderProtocol::cpuSeconds) * 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A reader that goes silent (libmdb working through a large catalogue)
+    // while the tables are listed or one is opened: cancel stops and ends it.
+    void cancelReachesASilentReader_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("listing the tables") << QByteArray("echo $$ > \"$0.pid\"; exec sleep 60\n");
+        QTest::newRow("opening a table")
+            << QByteArray("echo $$ > \"$0.pid\"\n"
+                          "if [ \"$1\" = tables ]; then\n"
+                          "  printf 't\\006\\000\\000\\000\\000\\000\\000\\000Table1'\n"
+                          "  printf 't\\006\\000\\000\\000\\000\\000\\000\\000Table2e'\n"
+                          "  exit 0\n"
+                          "fi\n"
+                          "exec sleep 60\n");
+    }
+    void cancelReachesASilentReader()
+    {
+        QFETCH(QByteArray, script);
+        QTemporaryDir dir;
+        const QString reader = dir.filePath(QStringLiteral("silent-reader"));
+        writeBytes(reader, "#!/bin/sh\n" + script);
+        QFile::setPermissions(reader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray saved = qgetenv("TAGLOOM_MDB_READER");
+        qputenv("TAGLOOM_MDB_READER", QFile::encodeName(reader));
+
+        TableSource source;
+        source.setTableChooser([](const QStringList &) { return std::optional<QString>(QStringLiteral("Table1")); });
+        source.setTableName(fixture(QStringLiteral("testV1997.mdb")));
+        int asked = 0;
+        source.setProgress([&](qint64, qint64) { return ++asked < 3; });
+        QElapsedTimer clock;
+        clock.start();
+        bool cancelled = false;
+        try {
+            source.open();
+        } catch (const TableReadCancelled &) {
+            cancelled = true;
+        }
+        qputenv("TAGLOOM_MDB_READER", saved);
+        QVERIFY(cancelled);
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        const pid_t child = pid_t(readBytes(reader + QStringLiteral(".pid")).trimmed().toInt());
+        QVERIFY(child > 0);
+        QVERIFY(::kill(child, 0) != 0); // stopped and reaped
     }
 };
 

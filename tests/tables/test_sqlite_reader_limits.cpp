@@ -36,6 +36,32 @@ private slots:
         QCOMPARE(asked, 3);
     }
 
+    // SQLite sorting a table for an order hears the cancel before the first record comes.
+    void cancelReachesAnOrderBeingSorted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("names.db"));
+        writeSqlite(path, {"CREATE TABLE t (id INTEGER, name TEXT)",
+                           "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 300000) "
+                           "INSERT INTO t SELECT x, 'Имя ' || (x % 9973) FROM n"});
+        TableSource source;
+        source.setTableName(path);
+        source.open();
+        QList<qint64> walked;
+        source.setProgress([&](qint64 done, qint64) {
+            walked.append(done);
+            return false;
+        });
+        bool cancelled = false;
+        try {
+            source.setIndexFieldNames(QStringLiteral("name"));
+        } catch (const TableReadCancelled &) {
+            cancelled = true;
+        }
+        QVERIFY(cancelled);
+        QCOMPARE(walked, QList<qint64>{0});
+    }
+
     // Without a cancel, the view stops at SQLite's heap limit with a message.
     void aViewThatGrowsWithoutEndFails()
     {

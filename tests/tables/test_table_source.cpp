@@ -202,6 +202,50 @@ private slots:
                  (QStringList{"name|n", "еда|4", "Ежи|5", "Ёлка|2", "Жанна|3", "Яков|1"}));
     }
 
+    // A table is ordered by SQLite itself, a view through the index of keys:
+    // both give one order over values of every kind, and a second walk repeats it.
+    void sqliteOrdersAsTheIndexDoes_data()
+    {
+        QTest::addColumn<QString>("names");
+        for (const char *names : {"name", "n", "d", "b", "name;n", "d;name", "b;n;k", "moment", "t"})
+            QTest::newRow(names) << QString::fromLatin1(names);
+    }
+
+    void sqliteOrdersAsTheIndexDoes()
+    {
+        QFETCH(QString, names);
+        const QString file = path(QStringLiteral("kinds.sqlite"));
+        writeSqlite(file, {"create table t (k integer, name text, n real, d date, b boolean, moment datetime, t time)",
+                           "insert into t values"
+                           " (1, 'Ёлка', 2, '2004-03-05', 1, '2004-03-05 10:00:00', '10:00'),"
+                           " (2, 'ель', 2.0, '2004-03-05T00:00', 0, '2004-03-05', '09:59:59.5'),"
+                           " (3, 'Ель', -1, 'завтра', 5, '2004-03-05T10:00', '10:00:00'),"
+                           " (4, '', null, '', '', '', ''),"
+                           " (5, null, '7', null, null, null, null),"
+                           " (6, 'äpfel', x'00', x'01', x'', 1.0, 'ночь'),"
+                           " (7, 'apfel', 9007199254740993, '0999-12-31', 'да', '1999-12-31 23:59:59.999', 36000),"
+                           " (8, 'Apfel', 'текст', 20040305, 1, 'когда-то', '00:00'),"
+                           " (9, '中文', 1e300, '2004-03-05', 0, '2004-03-05 10:00', '23:59'),"
+                           " (10, X'C3A4', -0.5, '2004-3-5', true, '2004-03-05T10:00:00.000', '10:00:00.000'),"
+                           " (11, 'ель', 2, '9999-12-31', 0, '2004-03-05 10:00:00', '10:00'),"
+                           " (12, char(65279), 3, char(65279), 1, char(65279), char(65279))",
+                           "create view v as select * from t"});
+        TableSource table, view;
+        table.setInnerTableName(QStringLiteral("t"));
+        view.setInnerTableName(QStringLiteral("v"));
+        QStringList walks[2];
+        for (TableSource *source : {&table, &view}) {
+            source->setTableName(file);
+            source->open();
+            source->setIndexFieldNames(names);
+            const QStringList first = tableTexts(*source);
+            QCOMPARE(tableTexts(*source), first);
+            walks[source == &view] = first;
+        }
+        QCOMPARE(walks[0], walks[1]);
+        QCOMPARE(walks[0].size(), 13);
+    }
+
     void unknownIndexField()
     {
         const QString file = path(QStringLiteral("deu.csv"));

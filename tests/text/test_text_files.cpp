@@ -1,3 +1,4 @@
+#include "text/line_ends.h"
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
 #include "platform/failure.h"
@@ -79,6 +80,69 @@ private slots:
         QCOMPARE(utf8ToStored(text.toUtf8(), TextEncoding::Windows1251), QByteArray("A&#20013;&#233;&#128512;\xdf"));
         QCOMPARE(encodeText(text, TextEncoding::Utf8), text.toUtf8());
         QCOMPARE(encodeText(QStringLiteral("x"), TextEncoding::Utf8WithBom), QByteArray("\xef\xbb\xbfx"));
+    }
+
+    void everyByteOfTheSingleByteCodePagesRoundTrips_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("phrase"); // "Привет, Ёжик! №" where the page holds it
+        QTest::addColumn<QString>("text");
+        QTest::newRow("windows-1251") << int(TextEncoding::Windows1251)
+                                      << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2, \xa8\xe6\xe8\xea! \xb9")
+                                      << QStringLiteral("Привет, Ёжик! №");
+        QTest::newRow("KOI8-R") << int(TextEncoding::Koi8R) << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4, \xb3\xd6\xc9\xcb!")
+                                << QStringLiteral("Привет, Ёжик!");
+        QTest::newRow("CP866") << int(TextEncoding::Cp866)
+                               << QByteArray("\x8f\xe0\xa8\xa2\xa5\xe2, \xf0\xa6\xa8\xaa! \xfc")
+                               << QStringLiteral("Привет, Ёжик! №");
+    }
+    void everyByteOfTheSingleByteCodePagesRoundTrips()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, phrase);
+        QFETCH(QString, text);
+        const auto e = TextEncoding(encoding);
+        QByteArray all;
+        for (int b = 1; b < 256; ++b) all += char(b);
+        const QString decoded = decodeText(all, e);
+        QCOMPARE(decoded.size(), all.size());
+        QCOMPARE(QSet<QChar>(decoded.begin(), decoded.end()).size(), all.size()); // no two bytes alike
+        QCOMPARE(encodeText(decoded, e), all);
+        QCOMPARE(utf8ToStored(storedToUtf8(all, e), e), all);
+        QCOMPARE(storedToUtf8(all, e), decoded.toUtf8());
+        QCOMPARE(decodeText(phrase, e), text);
+        QCOMPARE(encodeText(text, e), phrase);
+        for (const QChar c : decoded)
+            QVERIFY(encodingHolds(e, c.unicode()));
+    }
+
+    void charactersAPageCannotHoldBecomeReferences()
+    {
+        // KOI8-R has no № and no «»; CP866 has no «» and no Ґ; none has the euro or an emoji.
+        const QString text = QStringLiteral("«№»€Ґ😀");
+        QCOMPARE(utf8ToStored(text.toUtf8(), TextEncoding::Koi8R), QByteArray("&#171;&#8470;&#187;&#8364;&#1168;&#128512;"));
+        QCOMPARE(encodeText(text, TextEncoding::Cp866), QByteArray("&#171;\xfc&#187;&#8364;&#1168;&#128512;"));
+        QVERIFY(!encodingHolds(TextEncoding::Koi8R, U'№'));
+        QVERIFY(encodingHolds(TextEncoding::Utf8, U'😀'));
+    }
+
+    void linesJoinedWithTheChosenEnds_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("lf");
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QByteArray("a\nb\n");
+        QTest::newRow("lone cr and lf") << QByteArray("a\rb\nc") << QByteArray("a\nb\nc");
+        QTest::newRow("cr before crlf") << QByteArray("\r\r\n\r") << QByteArray("\n\n\n");
+        QTest::newRow("no break") << QByteArray("abc") << QByteArray("abc");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("cyrillic bytes") << QByteArray("\xcf\r\n\xf0") << QByteArray("\xcf\n\xf0");
+    }
+    void linesJoinedWithTheChosenEnds()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, lf);
+        QCOMPARE(withLineEnds(stored, LineEnds::Lf), lf);
+        QCOMPARE(withLineEnds(stored, LineEnds::CrLf), stored);
     }
 
     void failuresCarryThePathAndReason()

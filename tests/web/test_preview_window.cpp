@@ -5,6 +5,7 @@
 #include "web/document_follower.h"
 #include "web/followed_document.h"
 #include "web/preview_window.h"
+#include "web/view_crash_notice.h"
 #include "web/view_fallback.h"
 #include <QAction>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QFrame>
 #include <QTemporaryDir>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(RendererEnd)
 
 namespace {
 
@@ -51,6 +54,13 @@ class PreviewWindowTest : public QObject {
     QTemporaryDir folder;
 
     QString page(const QString &name) const { return folder.filePath(name); }
+
+    // Shows the window and waits until the view (or the fallback) has taken its place.
+    static void showAndWaitForView(TForm2 &form)
+    {
+        form.show();
+        QTRY_VERIFY(form.webView() || form.fallback());
+    }
 
 private slots:
     void init()
@@ -121,7 +131,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, fullPath);
         TForm2 form;
-        form.show();
+        showAndWaitForView(form);
         QCOMPARE(seams->webViews.created, 1);
         seams->files.answers = {answer};
         form.N1->trigger();
@@ -134,7 +144,7 @@ private slots:
     void cancelAndClosingKeepThePage()
     {
         TForm2 form;
-        form.show();
+        showAndWaitForView(form);
         seams->files.answers = {page("a.htm"), std::nullopt};
         form.N1->trigger();
         form.N1->trigger();
@@ -145,6 +155,8 @@ private slots:
         QVERIFY(form.close());
         QVERIFY(form.isHidden());
         form.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(seams->webViews.prepared, 1);
         QCOMPARE(seams->webViews.created, 1);
         QCOMPARE(form.webView()->url(), QUrl::fromLocalFile(page("a.htm")));
         QCOMPARE(form.panel(0)->text(), QStringLiteral("Открыт файл ") + page("a.htm"));
@@ -156,6 +168,7 @@ private slots:
         TForm2 form;
         form.show();
         QVERIFY(!form.webView());
+        QCOMPARE(seams->webViews.created, 0);
         QVERIFY(form.fallback());
         const QString message = form.fallback()->message()->text();
         QVERIFY2(message.contains(QStringLiteral("не удалось")), qPrintable(message));
@@ -197,7 +210,7 @@ private slots:
         TestSetting setting;
         TForm2 form;
         form.setFollowedDocument(&document, &setting);
-        form.show();
+        showAndWaitForView(form);
         QVERIFY(!form.isFollowing());
 
         form.N2->trigger();
@@ -205,15 +218,17 @@ private slots:
         QCOMPARE(setting.written, QList<bool>{true});
         QCOMPARE(form.panel(0)->text(), QStringLiteral("Документ"));
         QCOMPARE(seams->webViews.rendered.size(), 1);
-        QCOMPARE(seams->webViews.rendered[0].html, document.body);
-        QCOMPARE(seams->webViews.rendered[0].baseUrl, QUrl::fromLocalFile(page("site/")));
+        const QUrl site = QUrl::fromLocalFile(page("site/"));
+        QCOMPARE(seams->webViews.rendered[0].html, "<base href=\"" + site.toEncoded() + "\">" + document.body);
+        QCOMPARE(seams->webViews.rendered[0].baseUrl, site);
 
         for (int i = 0; i < 20; ++i)
             document.edit(QStringLiteral("<p>%1</p>").arg(i));
         QTest::qWait(DocumentFollower::QuietMilliseconds / 2);
         QCOMPARE(seams->webViews.rendered.size(), 1);
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
-        QCOMPARE(seams->webViews.rendered[1].html, QStringLiteral("<p>19</p>"));
+        QVERIFY(seams->webViews.rendered[1].html.endsWith(QStringLiteral("><p>19</p>")));
+        QCOMPARE(seams->webViews.rendered[1].file, seams->webViews.rendered[0].file);
         QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
         QCOMPARE(seams->webViews.rendered.size(), 2);
 
@@ -236,7 +251,7 @@ private slots:
         QVERIFY(form.N2->isChecked());
         QVERIFY(setting.written.isEmpty());
         QVERIFY(seams->webViews.rendered.isEmpty());
-        form.show();
+        showAndWaitForView(form);
         QCOMPARE(seams->webViews.rendered.size(), 1);
 
         seams->files.answers = {page("c.htm")};
@@ -248,6 +263,120 @@ private slots:
         document.edit(QStringLiteral("x"));
         QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
         QCOMPARE(seams->webViews.rendered.size(), 1);
+    }
+
+    void firstShowingIsMaximisedAndTheViewComesOnceItIsPainted()
+    {
+        TForm2 form;
+        form.show();
+        QVERIFY(form.isMaximized());
+        QCOMPARE(form.normalGeometry(), QRect(175, 120, 696, 480));
+        QCOMPARE(seams->webViews.prepared, 1);
+        QCOMPARE(seams->webViews.created, 0);
+        auto *starting = form.findChild<QLabel *>(QStringLiteral("ViewStarting"));
+        QVERIFY(starting);
+        QVERIFY(starting->text().contains(QStringLiteral("запускается")));
+
+        QTRY_COMPARE(seams->webViews.created, 1);
+        QVERIFY(!form.findChild<QLabel *>(QStringLiteral("ViewStarting")));
+        QVERIFY(form.webView()->widget()->isVisible());
+
+        form.showNormal();
+        form.hide();
+        form.show();
+        QVERIFY(!form.isMaximized());
+        QCOMPARE(seams->webViews.prepared, 1);
+    }
+
+    void anEngineThatCannotStartLeavesTheFallback()
+    {
+        seams->webViews.creationFailure = QStringLiteral("Zygote could not be started");
+        TForm2 form;
+        seams->files.answers = {page("d.html")};
+        form.N1->trigger();
+        showAndWaitForView(form);
+        QVERIFY(!form.webView());
+        QVERIFY(form.fallback()->isVisible());
+        QVERIFY(form.fallback()->message()->text().contains(*seams->webViews.creationFailure));
+        QVERIFY(form.fallback()->openButton()->isEnabled());
+        QVERIFY(!form.findChild<QLabel *>(QStringLiteral("ViewStarting")));
+    }
+
+    void aPageWhoseProcessEndedOffersAReload_data()
+    {
+        QTest::addColumn<bool>("following");
+        QTest::addColumn<RendererEnd>("how");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("page, crashed") << false << RendererEnd::Crashed << QStringLiteral("аварийно завершился (код 11)");
+        QTest::newRow("document, killed") << true << RendererEnd::Killed << QStringLiteral("был остановлен (код 9)");
+        QTest::newRow("page, failed") << false << RendererEnd::Failed << QStringLiteral("завершился с ошибкой (код 1)");
+    }
+    void aPageWhoseProcessEndedOffersAReload()
+    {
+        QFETCH(bool, following);
+        QFETCH(RendererEnd, how);
+        QFETCH(QString, said);
+        TestDocument document;
+        document.body = QStringLiteral("<p>doc</p>");
+        TestSetting setting;
+        setting.on = following;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        if (!following) {
+            seams->files.answers = {page("e.html")};
+            form.N1->trigger();
+        }
+        const qsizetype renders = seams->webViews.rendered.size();
+        QVERIFY(!form.crashNotice());
+
+        seams->webViews.endRenderer(how, how == RendererEnd::Crashed ? 11 : how == RendererEnd::Killed ? 9 : 1);
+        QVERIFY(form.crashNotice()->isVisible());
+        QVERIFY(!form.webView()->widget()->isVisible());
+        QVERIFY2(form.crashNotice()->message()->text().contains(said), qPrintable(form.crashNotice()->message()->text()));
+        QVERIFY(form.crashNotice()->message()->text().contains(QStringLiteral("Перезагрузить")));
+        QVERIFY(seams->boxes.shown.isEmpty());
+        const QString clock = form.panel(1)->text();
+        seams->clock.moment = seams->clock.moment.addSecs(5);
+        QTRY_VERIFY_WITH_TIMEOUT(form.panel(1)->text() != clock, 3000);
+
+        form.crashNotice()->reloadButton()->click();
+        QVERIFY(form.crashNotice()->isHidden());
+        QVERIFY(form.webView()->widget()->isVisible());
+        QCOMPARE(seams->webViews.reloads, following ? 0 : 1);
+        QCOMPARE(seams->webViews.rendered.size(), following ? renders + 1 : renders);
+    }
+
+    void openingAPageAfterTheProcessEndedShowsTheViewAgain()
+    {
+        TForm2 form;
+        showAndWaitForView(form);
+        seams->webViews.endRenderer(RendererEnd::Crashed, 11);
+        seams->files.answers = {page("f.html")};
+        form.N1->trigger();
+        QVERIFY(form.crashNotice()->isHidden());
+        QVERIFY(form.webView()->widget()->isVisible());
+        QCOMPARE(seams->webViews.navigated.last(), QUrl::fromLocalFile(page("f.html")));
+    }
+
+    void aDocumentAboveTwoMegabytesIsShownWhole()
+    {
+        TestDocument document;
+        document.body = QStringLiteral("<html><head><title>big</title></head><body>") +
+                        QStringLiteral("<p>строка текста с картинкой <img src=\"pic.png\"></p>\r\n").repeated(100000) +
+                        QStringLiteral("</body></html>");
+        QVERIFY(document.body.toUtf8().size() > 5 * 1024 * 1024);
+        TestSetting setting;
+        setting.on = true;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+        const RenderedPage &shown = seams->webViews.rendered[0];
+        QVERIFY(shown.file.isLocalFile());
+        QCOMPARE(shown.html.size(), document.body.size() + shown.html.indexOf(QStringLiteral("<title>")) -
+                                        document.body.indexOf(QStringLiteral("<title>")));
+        QVERIFY(shown.html.endsWith(QStringLiteral("</body></html>")));
     }
 
     void baseUrlIsTheDocumentsFolder_data()

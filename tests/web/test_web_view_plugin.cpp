@@ -1,4 +1,5 @@
 // The real browser view: the plugin from the build tree shows a local page.
+#include "platform/shared_gl_context.h"
 #include "platform/web_view.h"
 #include <QApplication>
 #include <QFile>
@@ -27,6 +28,8 @@ private slots:
         const QString pluginPath = QStringLiteral(TAGLOOM_BINARY_DIR "/bin/libtagloom_webview.so");
         if (!QFile::exists(pluginPath))
             QSKIP("the web-view plugin is not built here");
+        // As the program does: the shared context is made just before the plugin loads.
+        provideSharedGlContext();
         QPluginLoader loader(pluginPath);
         auto *factory = qobject_cast<WebViewFactory *>(loader.instance());
         QVERIFY2(factory, qPrintable(loader.errorString()));
@@ -48,15 +51,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Проба"), 30000);
         QCOMPARE(view->url(), url);
 
-        view->setHtml(QStringLiteral("<title>Документ</title><img src=\"pic.png\">"),
-                      QUrl::fromLocalFile(folder.path() + QLatin1Char('/')));
+        QTemporaryDir pageFolder;
+        QFile document(pageFolder.filePath(QStringLiteral("document.html")));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write("<title>Документ</title><img src=\"pic.png\">");
+        document.close();
+        view->showDocument(QUrl::fromLocalFile(document.fileName()), QUrl::fromLocalFile(folder.path() + QLatin1Char('/')));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Документ"), 30000);
     }
 };
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     WebViewPluginTest test;
     return QTest::qExec(&test, argc, argv);

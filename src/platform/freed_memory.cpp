@@ -1,0 +1,11 @@
+#include "platform/freed_memory.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void returnFreedMemoryToSystem()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// What identifies one state of a file on disk: replacing it (a new inode),
+// rewriting it in place (size, time) and removing it all change the stamp.
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    static FileStamp of(const QString &path);
+    bool operator==(const FileStamp &) const = default;
+};
+
+// Keeps the document and the file behind its save path together while other
+// programs change that file: a changed file brings the question whether to
+// load it again (warning that the document's own changes would be lost when it
+// has any); a removed file is reported and the document marked modified, so
+// its text is not lost. The program's own saves, and files that hold exactly
+// the document's text, ask nothing. One question at a time: changes made
+// while one is open are answered by it.
+class DiskChangeGuard {
+public:
+    class Document {
+    public:
+        virtual ~Document() = default;
+        virtual bool modified() const = 0;
+        // True when the file's text, loaded, would be the document's text.
+        virtual bool holdsTextOf(const QString &path) const = 0;
+        virtual void reload(const QString &path) = 0; // throws Failure
+        virtual void markModified() = 0;
+    };
+
+    DiskChangeGuard(Document &document, QWidget *owner);
+
+    // The document now stands for this file (none when empty), in its present state.
+    void follow(const QString &path);
+    const QString &path() const { return m_path; }
+    bool asking() const { return m_asking; }
+
+    // Something may have changed the file: compares it with the state last
+    // known and asks or tells as needed. Throws Failure when a reload fails.
+    void check();
+
+    static QString reloadQuestion(const QString &path, bool documentModified);
+    static QString removedNotice(const QString &path);
+
+private:
+    void reportRemoved();
+
+    Document &m_document;
+    QWidget *m_owner;
+    QString m_path;
+    FileStamp m_known;
+    bool m_asking = false;
+};

@@ -1,0 +1,91 @@
+#include "shell/disk_change_watch.h"
+#include "editor/memo.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "shell/file_commands.h"
+#include "text/text_list_file.h"
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+// The document as the guard sees it: the editor, and Open for reloading.
+class EditorDocument : public DiskChangeGuard::Document {
+public:
+    EditorDocument(Memo &memo, FileCommands &files) : m_memo(memo), m_files(files) {}
+
+    bool modified() const override { return m_memo.modifiedMark(); }
+
+    // Decoded as Load document decodes it.
+    bool holdsTextOf(const QString &path) const override
+    {
+        if (QFileInfo(path).size() > Memo::Capacity)
+            return false;
+        try {
+            const QByteArray raw = TextListFile::readBytes(path);
+            const QByteArrayView text = TextListFile::untilNul(raw);
+            const TextEncoding encoding = detectEncoding(text);
+            return storedToUtf8WithCrLf(withoutBom(text, encoding), encoding) == m_memo.utf8View();
+        } catch (const Failure &) {
+            return false; // the reload, if wanted, reports why the file cannot be read
+        }
+    }
+
+    void reload(const QString &path) override { m_files.openPath(path); }
+    void markModified() override { m_memo.setModifiedMark(true); }
+
+private:
+    Memo &m_memo;
+    FileCommands &m_files;
+};
+} // namespace
+
+DiskChangeWatch::DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files)
+    : QObject(owner), m_document(std::make_unique<EditorDocument>(memo, files)), m_guard(*m_document, owner)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(SettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &DiskChangeWatch::checkWhenIdle);
+    // Counted from the first event: a folder that never rests still gets looked at.
+    const auto changed = [this] {
+        if (!m_settle.isActive())
+            m_settle.start();
+    };
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(&files, &FileCommands::savePathSet, this, &DiskChangeWatch::follow);
+}
+
+DiskChangeWatch::~DiskChangeWatch() = default;
+
+void DiskChangeWatch::follow(const QString &path)
+{
+    m_guard.follow(path);
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (!watched.isEmpty())
+        m_watcher.removePaths(watched);
+    rewatch();
+}
+
+// A file replaced or removed drops out of the watch; its folder stays watched
+// and brings it back when it reappears.
+void DiskChangeWatch::rewatch()
+{
+    const QString path = m_guard.path();
+    if (path.isEmpty())
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+        m_watcher.addPath(folder);
+    if (!m_watcher.files().contains(path) && QFileInfo::exists(path))
+        m_watcher.addPath(path);
+}
+
+void DiskChangeWatch::checkWhenIdle()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || m_guard.asking()) {
+        m_settle.start();
+        return;
+    }
+    runGuarded([this] { m_guard.check(); });
+    rewatch();
+}

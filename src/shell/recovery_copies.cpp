@@ -1,0 +1,250 @@
+#include "shell/recovery_copies.h"
+#include "editor/memo.h"
+#include "platform/clock.h"
+#include "platform/failure.h"
+#include "platform/message_boxes.h"
+#include "platform/seams.h"
+#include "shell/file_commands.h"
+#include "shell/recovery_folder.h"
+#include "shell/recovery_list_dialog.h"
+#include "shell/recovery_list_texts.h"
+#include "shell/status_bar.h"
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+constexpr int kDefaultDelay = 30000;
+constexpr int kFailurePanel = 3;
+
+QString lineEndsName(QsciScintilla::EolMode mode)
+{
+    switch (mode) {
+    case QsciScintilla::EolWindows: return QStringLiteral("CRLF");
+    case QsciScintilla::EolUnix: return QStringLiteral("LF");
+    case QsciScintilla::EolMac: return QStringLiteral("CR");
+    }
+    return QStringLiteral("CRLF");
+}
+
+std::optional<QsciScintilla::EolMode> lineEndsFromName(const QString &name)
+{
+    for (QsciScintilla::EolMode mode : {QsciScintilla::EolWindows, QsciScintilla::EolUnix, QsciScintilla::EolMac})
+        if (lineEndsName(mode) == name)
+            return mode;
+    return std::nullopt;
+}
+} // namespace
+
+RecoveryCopies::RecoveryCopies(QWidget *owner, Memo &memo, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu)
+    : QObject(owner), m_owner(owner), m_memo(memo), m_files(files), m_editorBar(editorBar),
+      m_store(RecoveryFolder::path()), m_chooser(&RecoveryListDialog::choose), m_refresh(new QTimer(this)),
+      m_session(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch())),
+      m_modified(memo.modifiedMark())
+{
+    m_refresh->setObjectName(QStringLiteral("RecoveryRefreshTimer"));
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(refreshDelay());
+    connect(m_refresh, &QTimer::timeout, this, &RecoveryCopies::refreshNow);
+    connect(&memo, &QsciScintilla::textChanged, this, &RecoveryCopies::onTextChanged);
+    connect(&memo, &Memo::modifiedMarkChanged, this, &RecoveryCopies::onMarkChanged);
+    connect(&m_writer, &RunningCopyWriter::jobDone, this, &RecoveryCopies::onRunningCopyDone);
+
+    QAction *item = fileMenu.addAction(QStringLiteral("Восстановить несохранённое…"));
+    item->setObjectName(QStringLiteral("RestoreUnsavedItem"));
+    connect(item, &QAction::triggered, this, [this] { runGuarded([this] { showRestoreList(); }); });
+}
+
+RecoveryCopies::~RecoveryCopies()
+{
+    // The controls may be gone already: nothing is reported from here on.
+    m_writer.disconnect(this);
+    m_writer.finish();
+    // A modified text that nobody kept stays behind for the next start to offer.
+    if (!m_modified || m_textKept)
+        QFile::remove(runningCopyPath());
+    m_lock.reset();
+}
+
+int RecoveryCopies::refreshDelay()
+{
+    bool ok = false;
+    const int delay = qEnvironmentVariableIntValue("TAGLOOM_RECOVERY_DELAY_MS", &ok);
+    return ok && delay >= 0 ? delay : kDefaultDelay;
+}
+
+QString RecoveryCopies::runningCopyPath() const
+{
+    return m_store.runningCopyPath(m_session);
+}
+
+RecoveryCopyHeader RecoveryCopies::currentHeader() const
+{
+    RecoveryCopyHeader header;
+    header.saved = seams().clock->now();
+    header.savePath = m_files.rememberedSavePath();
+    header.encoding = RecoveryCopyFile::encodingName(m_memo.encoding());
+    header.lineEnds = lineEndsName(m_memo.eolMode());
+    header.characters = m_memo.characterCount();
+    return header;
+}
+
+void RecoveryCopies::onTextChanged()
+{
+    m_textKept = false;
+    if (m_memo.modifiedMark())
+        m_refresh->start();
+}
+
+void RecoveryCopies::onMarkChanged(bool modified)
+{
+    m_modified = modified;
+    if (modified) {
+        if (!m_textKept)
+            m_refresh->start();
+        return;
+    }
+    m_refresh->stop();
+    removeRunningCopy();
+}
+
+bool RecoveryCopies::keepBeforeDiscard()
+{
+    if (!m_memo.modifiedMark() || m_textKept)
+        return true;
+    // Written here and now, straight from the editor's text: it is about to go.
+    if (const std::optional<QString> failure = m_store.keep(currentHeader(), m_memo.utf8View())) {
+        typedBox(BoxKind::Warning,
+                 QStringLiteral("Копия текста для восстановления не записана в папку %1:\n%2")
+                     .arg(QDir::toNativeSeparators(m_store.folder()), *failure),
+                 BoxOk, m_owner);
+        return false;
+    }
+    m_textKept = true;
+    m_refresh->stop();
+    removeRunningCopy();
+    return true;
+}
+
+void RecoveryCopies::refreshNow()
+{
+    m_refresh->stop();
+    if (!m_memo.modifiedMark() || m_textKept) {
+        removeRunningCopy();
+        return;
+    }
+    if (const std::optional<QString> failure = holdSessionLock()) {
+        onRunningCopyDone(false, *failure);
+        return;
+    }
+    // The text is copied here (a plain copy of the editor's buffer); the
+    // writing, with its sync to disk, happens on the writer's thread.
+    m_writer.put({runningCopyPath(), false, currentHeader(), m_memo.utf8View().toByteArray()});
+    m_runningCopyAsked = true;
+}
+
+void RecoveryCopies::removeRunningCopy()
+{
+    if (!m_runningCopyAsked)
+        return;
+    m_runningCopyAsked = false;
+    m_writer.put({runningCopyPath(), true, {}, {}});
+}
+
+void RecoveryCopies::finishWrites()
+{
+    m_writer.finish();
+}
+
+std::optional<QString> RecoveryCopies::holdSessionLock()
+{
+    if (m_lock)
+        return std::nullopt;
+    if (std::optional<QString> failure = m_store.makeFolder())
+        return failure;
+    auto lock = std::make_unique<QLockFile>(m_store.lockPath(m_session));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        return lock->error() == QLockFile::PermissionError
+            ? QStringLiteral("Нет права писать в папку %1").arg(QDir::toNativeSeparators(m_store.folder()))
+            : QStringLiteral("Файл блокировки %1 не создан").arg(QDir::toNativeSeparators(m_store.lockPath(m_session)));
+    }
+    m_lock = std::move(lock);
+    return std::nullopt;
+}
+
+// A failure is told once, in the editor's status bar, without stopping the
+// typing; the next copy that succeeds takes the text away again.
+void RecoveryCopies::onRunningCopyDone(bool removed, const QString &failure)
+{
+    const QString notice = QStringLiteral("Копия для восстановления не записана!");
+    if (failure.isEmpty()) {
+        if (!removed && m_failureShown) {
+            m_failureShown = false;
+            if (m_editorBar.panelText(kFailurePanel) == notice)
+                m_editorBar.setPanelText(kFailurePanel, m_panelBeforeFailure);
+            m_editorBar.setToolTip(QString());
+        }
+        return;
+    }
+    if (m_failureShown)
+        return;
+    m_failureShown = true;
+    m_panelBeforeFailure = m_editorBar.panelText(kFailurePanel);
+    m_editorBar.setPanelText(kFailurePanel, notice);
+    m_editorBar.setToolTip(QStringLiteral("Копия текста для восстановления не записана в папку %1:\n%2")
+                               .arg(QDir::toNativeSeparators(m_store.folder()), failure));
+}
+
+void RecoveryCopies::takeOverLeftBehind()
+{
+    m_leftBehind = m_store.takeOverLeftBehind();
+    if (!m_leftBehind.isEmpty())
+        QTimer::singleShot(0, this, &RecoveryCopies::offerLeftBehind);
+}
+
+void RecoveryCopies::offerLeftBehind()
+{
+    if (m_leftBehind.isEmpty())
+        return;
+    const QString newest = m_leftBehind.constFirst();
+    m_leftBehind.clear();
+    const std::optional<RecoveryCopyFile::Peek> peek = RecoveryCopyFile::peek(newest);
+    if (!peek)
+        return;
+    const RecoveryStore::Entry entry{newest, peek->header, peek->start};
+    if (typedBox(BoxKind::Confirmation, RecoveryListTexts::offerText(entry), BoxYes | BoxNo, m_owner) == BoxYes)
+        runGuarded([this, newest] { restore(newest); });
+}
+
+void RecoveryCopies::showRestoreList()
+{
+    const QList<RecoveryStore::Entry> entries = m_store.keptEntries();
+    if (entries.isEmpty()) {
+        typedBox(BoxKind::Information, QStringLiteral("Несохранённых текстов нет."), BoxOk, m_owner);
+        return;
+    }
+    if (const std::optional<QString> chosen = m_chooser(m_owner, entries))
+        restore(*chosen);
+}
+
+void RecoveryCopies::restore(const QString &keptPath)
+{
+    const RecoveryCopyFile::Contents contents = m_store.load(keptPath);
+    if (contents.utf8.size() > Memo::Capacity)
+        throw Failure(QStringLiteral("Text exceeds memo capacity"));
+    m_files.newDocument();
+    m_memo.replaceAllTextUtf8(contents.utf8);
+    if (const std::optional<TextEncoding> encoding = RecoveryCopyFile::encodingFromName(contents.header.encoding))
+        m_memo.setEncoding(*encoding);
+    if (const std::optional<QsciScintilla::EolMode> mode = lineEndsFromName(contents.header.lineEnds))
+        m_memo.setEolMode(*mode);
+    // The text shown is the kept one: nothing to refresh until it changes.
+    m_textKept = true;
+    m_refresh->stop();
+}

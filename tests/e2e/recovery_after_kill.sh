@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The real program under Xvfb and openbox, killed while its document is
+# modified: text typed with xdotool reaches the running recovery copy a moment
+# after the last key, survives `kill -9`, and the next start offers it; the
+# offer accepted puts the text back into the editor (read back by saving it
+# with Ctrl+S), and "Восстановить несохранённое…" lists it.
+#   recovery_after_kill.sh PROGRAM
+# Exit 77 (skipped) when a tool is missing outside CI; in CI a missing tool fails.
+# With TAGLOOM_SHOTS_DIR set, leaves screenshots of the offer and the list there.
+set -euo pipefail
+
+program=$(realpath "$1")
+# shellcheck source=require_tools.sh
+source "$(dirname "$0")/require_tools.sh"
+require_tools Xvfb openbox xdotool xprop xwininfo setxkbmap iconv
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/home" "$work/docs"
+cd "$work/docs"
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- windows:" >&2
+  xwininfo -root -tree 2>&1 | grep -v '(has no name)' | head -40 >&2 || true
+  echo "--- recovery folder:" >&2
+  ls -la "$recovery" >&2 || true
+  tail -c 300 "$recovery"/running-*.tagloom-recovery >&2 2>/dev/null || true
+  echo "--- program output:" >&2
+  cat "$work"/program*.log >&2 || true
+  exit 1
+}
+
+# Waits up to about ten seconds for a command to succeed.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 100); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+shot() {
+  [ -n "${TAGLOOM_SHOTS_DIR:-}" ] || return 0
+  mkdir -p "$TAGLOOM_SHOTS_DIR"
+  xwd -root -silent -out "$work/shot.xwd"
+  convert "$work/shot.xwd" "$TAGLOOM_SHOTS_DIR/$1.png"
+}
+
+# Our own X server on a display number it picks itself.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$display_fd" display_number || fail "Xvfb gave no display number"
+exec {display_fd}<&-
+export DISPLAY=":$display_number"
+export QT_QPA_PLATFORM=xcb
+unset DBUS_SESSION_BUS_ADDRESS
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+# Cyrillic letters on the keyboard from the start: xdotool then types them
+# without remapping a key for each, which the program may see too late.
+setxkbmap -layout us,ru
+
+# A home of its own; the copy is refreshed half a second after the last key.
+export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+export TAGLOOM_RECOVERY_DELAY_MS=500
+recovery="$XDG_STATE_HOME/tagloom/recovery"
+
+named() { xdotool search --onlyvisible --name "$1" | head -n1; }
+shown() { [ -n "$(named "$1")" ]; }
+running_copy_has() { grep -qF -- "$1" "$recovery"/running-*.tagloom-recovery; }
+
+# First run: type, wait for the copy, kill.
+"$program" >"$work/program1.log" 2>&1 &
+first=$!
+pids+=($first)
+wait_for "the main window" shown '^Tagloom 3\.0$'
+window=$(named '^Tagloom 3\.0$')
+xdotool windowactivate --sync "$window"
+sleep 0.5
+xdotool type --delay 20 '<p>Привет, мир!</p>'
+xdotool key Return
+xdotool type --delay 20 'line 2'
+wait_for "the running copy" running_copy_has 'line 2'
+running_copy_has 'Привет, мир!' || fail "the running copy lacks the Cyrillic text"
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+ls "$recovery"/running-*.tagloom-recovery >/dev/null || fail "the running copy went with the program"
+
+# Second run: the offer, accepted.
+"$program" >"$work/program2.log" 2>&1 &
+second=$!
+pids+=($second)
+wait_for "the offer" shown '^Confirm$'
+shot recovery-offer
+offer=$(named '^Confirm$')
+xdotool windowactivate --sync "$offer"
+xdotool key Return
+wait_for "the offer to close" bash -c "! xdotool search --onlyvisible --name '^Confirm$'"
+
+# Read the editor back: Ctrl+S asks for a name (the restored text has none).
+window=$(named '^Tagloom 3\.0$')
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool key ctrl+s
+saved="$work/docs/restored.html"
+sleep 1
+xdotool type --delay 10 "$saved"
+xdotool key Return
+wait_for "the saved file" test -s "$saved"
+expected=$(printf '<p>Привет, мир!</p>\r\nline 2' | iconv -f UTF-8 -t WINDOWS-1251 | od -An -tx1)
+actual=$(od -An -tx1 "$saved")
+[ "$expected" = "$actual" ] || fail "the restored text differs: $(iconv -f WINDOWS-1251 -t UTF-8 "$saved" | od -c | head)"
+
+# The list: Файл, its last item.
+xdotool windowactivate --sync "$window"
+xdotool key F10
+sleep 0.5
+xdotool key Up Return
+wait_for "the list" shown '^Восстановить несохранённое$'
+shot recovery-list
+xdotool key Escape
+wait_for "the list to close" bash -c "! xdotool search --onlyvisible --name '^Восстановить несохранённое$'"
+kill -0 "$second" || fail "the program ended"
+echo "PASS"

@@ -1,0 +1,248 @@
+#include "editor/memo.h"
+#include "shell/encoding_reopen.h"
+#include "shell/ini_file.h"
+#include "shell/main_window.h"
+#include "shell/status_bar.h"
+#include "shell/view_options.h"
+#include "support/main_window_fixture.h"
+#include "support/test_files.h"
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// "Привет,\r\nЁжик!" in each encoding.
+const QByteArray Koi8r("\xf0\xd2\xc9\xd7\xc5\xd4,\r\n\xb3\xd6\xc9\xcb!");
+const QByteArray Cp866("\x8f\xe0\xa8\xa2\xa5\xe2,\r\n\xf0\xa6\xa8\xaa!");
+const QString Phrase = QStringLiteral("Привет,\r\nЁжик!");
+} // namespace
+
+class DocumentFormatTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWindowFixture> fixture;
+    ScriptedSeams *seams = nullptr;
+    TForm1 *form = nullptr;
+
+    QString path(const QString &name) const { return fixture->path(name); }
+    QAction *item(const char *name) const
+    {
+        QAction *action = form->findChild<QAction *>(QString::fromLatin1(name));
+        if (!action) qFatal("no item %s", name);
+        return action;
+    }
+    QString status() const { return form->findChild<QLabel *>(QStringLiteral("DocumentFormatLabel"))->text(); }
+    void open(const QString &name, const QByteArray &bytes)
+    {
+        writeFile(path(name), bytes);
+        seams->files.answers.push_back(path(name));
+        form->button(Command::Open)->click();
+    }
+    void typeIntoEditor(const char *text)
+    {
+        form->Memo1->setFocus();
+        for (const char *c = text; *c; ++c) QTest::keyClick(form->Memo1, *c);
+    }
+
+private slots:
+    void init()
+    {
+        fixture = std::make_unique<MainWindowFixture>();
+        seams = &fixture->seams();
+        form = &fixture->start();
+    }
+    void cleanup() { fixture.reset(); }
+
+    void itemsFollowTheCommandTableInService()
+    {
+        QMenu *service = form->findChild<QMenu *>(QStringLiteral("N28"));
+        QStringList captions;
+        bool separatorSeen = false;
+        for (QAction *action : service->actions()) {
+            if (action->isSeparator()) separatorSeen = true;
+            else if (separatorSeen) captions << action->text();
+        }
+        QCOMPARE(captions, (QStringList{"Подсветка HTML", "Номера строк", "Кодировка", "Концы строк"}));
+        QVERIFY(item("HtmlHighlightingItem")->isChecked());
+        QVERIFY(item("LineNumbersItem")->isChecked());
+        QVERIFY(item("SaveInwindows1251")->isChecked());
+        QVERIFY(item("LineEndsCrLf")->isChecked());
+        QCOMPARE(status(), QStringLiteral("windows-1251 · CR LF"));
+        QVERIFY(form->findChild<QLabel *>(QStringLiteral("DocumentFormatLabel"))->isVisible());
+        // No shortcut of its own.
+        for (const char *name : {"HtmlHighlightingItem", "LineNumbersItem", "SaveInKOI8R", "ReopenInCP866", "LineEndsLf"})
+            QVERIFY(item(name)->shortcut().isEmpty());
+    }
+
+    void statusFollowsTheDocument()
+    {
+        open("u.html", QStringLiteral("Я\n").toUtf8());
+        QCOMPARE(status(), QStringLiteral("UTF-8 · CR LF"));
+        QVERIFY(item("SaveInUTF8")->isChecked());
+        open("bom.html", "\xef\xbb\xbfx");
+        QCOMPARE(status(), QStringLiteral("UTF-8 BOM · CR LF"));
+        QVERIFY(item("SaveInUTF8")->isChecked());
+        item("LineEndsLf")->trigger();
+        QCOMPARE(status(), QStringLiteral("UTF-8 BOM · LF"));
+        QVERIFY(form->Memo1->modifiedMark());
+        item("SaveInCP866")->trigger();
+        QCOMPARE(status(), QStringLiteral("CP866 · LF"));
+        form->button(Command::New)->click();
+        QCOMPARE(status(), QStringLiteral("windows-1251 · CR LF"));
+        QVERIFY(item("SaveInwindows1251")->isChecked());
+        QVERIFY(item("LineEndsCrLf")->isChecked());
+    }
+
+    void reopenInAnEncodingAndSaveGivesTheSameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("KOI8-R") << Koi8r << "ReopenInKOI8R" << "KOI8-R · CR LF";
+        QTest::newRow("CP866") << Cp866 << "ReopenInCP866" << "CP866 · CR LF";
+    }
+    void reopenInAnEncodingAndSaveGivesTheSameBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, item);
+        QFETCH(QString, status);
+        open("page.txt", bytes);
+        QVERIFY(form->Memo1->documentText() != Phrase); // read as windows-1251 first
+        this->item(qPrintable(item))->trigger();
+        QVERIFY(seams->boxes.shown.isEmpty()); // unmodified: nothing to ask
+        QCOMPARE(form->Memo1->documentText(), Phrase);
+        QCOMPARE(this->status(), status);
+        QVERIFY(!form->Memo1->modifiedMark());
+        QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 14"));
+        typeIntoEditor("!");
+        form->button(Command::Save)->click();
+        QCOMPARE(fileBytes(path("page.txt")), "!" + bytes);
+    }
+
+    void saveInAnEncodingFromNowOn()
+    {
+        form->Memo1->replaceAllText(Phrase);
+        item("SaveInKOI8R")->trigger();
+        QVERIFY(item("SaveInKOI8R")->isChecked());
+        seams->files.answers.push_back(path("koi.html"));
+        form->button(Command::Save)->click();
+        QCOMPARE(fileBytes(path("koi.html")), Koi8r);
+        QVERIFY(!form->Memo1->modifiedMark());
+        // Choosing the encoding the document has already changes nothing.
+        item("SaveInKOI8R")->trigger();
+        QVERIFY(!form->Memo1->modifiedMark());
+        item("SaveInCP866")->trigger();
+        QVERIFY(form->Memo1->modifiedMark());
+        item("LineEndsLf")->trigger();
+        form->button(Command::Save)->click();
+        QCOMPARE(fileBytes(path("koi.html")), QByteArray(Cp866).replace("\r\n", "\n"));
+    }
+
+    void reopenOfAModifiedDocumentAsksFirst()
+    {
+        open("page.txt", Koi8r);
+        typeIntoEditor("typed");
+        const QString typed = form->Memo1->documentText();
+        int discarded = 0;
+        connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] {
+            ++discarded;
+            QCOMPARE(form->Memo1->documentText(), typed); // still there to be kept
+        });
+        seams->boxes.answers = {BoxNo};
+        item("ReopenInKOI8R")->trigger();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        const BoxRequest asked = seams->boxes.shown.last();
+        QCOMPARE(asked.kind, BoxKind::Confirmation);
+        QCOMPARE(asked.buttons, BoxYes | BoxNo);
+        QVERIFY(asked.text.contains(QStringLiteral("page.txt")) && asked.text.contains(QStringLiteral("KOI8-R")));
+        QCOMPARE(form->Memo1->documentText(), typed);
+        QVERIFY(form->Memo1->modifiedMark());
+        QCOMPARE(discarded, 0);
+
+        seams->boxes.answers = {BoxYes};
+        item("ReopenInKOI8R")->trigger();
+        QCOMPARE(discarded, 1);
+        QCOMPARE(form->Memo1->documentText(), Phrase);
+        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->canUndoLast());
+    }
+
+    void reopenWithoutAFileSaysSo()
+    {
+        typeIntoEditor("new text");
+        item("ReopenInCP866")->trigger();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        QCOMPARE(seams->boxes.shown.last().kind, BoxKind::Information);
+        QVERIFY(seams->boxes.shown.last().text.contains(QStringLiteral("не записан в файл")));
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("new text"));
+        QVERIFY(form->Memo1->modifiedMark());
+    }
+
+    void reopenOfAVanishedFileKeepsTheDocument()
+    {
+        open("gone.txt", Koi8r);
+        typeIntoEditor("x");
+        QFile::remove(path("gone.txt"));
+        int discarded = 0;
+        connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] { ++discarded; });
+        seams->boxes.answers = {BoxYes};
+        item("ReopenInKOI8R")->trigger();
+        QCOMPARE(seams->boxes.shown.size(), 2); // the question, then the failure
+        QCOMPARE(seams->boxes.shown.last().style, BoxRequest::DefaultError);
+        QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot open file")));
+        QCOMPARE(discarded, 0);
+        QVERIFY(form->Memo1->modifiedMark());
+        QCOMPARE(form->Memo1->documentText().left(1), QStringLiteral("x"));
+    }
+
+    // The choice is written to a section of its own at once and read at the next start.
+    void viewChoicesAreKeptInTheirOwnSection()
+    {
+        item("HtmlHighlightingItem")->trigger();
+        QVERIFY(!form->Memo1->htmlHighlighting());
+        const IniFile ini(path("TAGLW.ini"));
+        QCOMPARE(ini.value(u"VIEW", u"HtmlHighlighting").value_or("<absent>"), QStringLiteral("0"));
+        QVERIFY(!ini.value(u"VIEW", u"LineNumbers").has_value());
+
+        form->writeSettings(); // the close path's write keeps the section
+        item("LineNumbersItem")->trigger();
+        QCOMPARE(form->Memo1->lineNumberWidth(), 0);
+        const IniFile after(path("TAGLW.ini"));
+        QCOMPARE(after.value(u"VIEW", u"LineNumbers").value_or("<absent>"), QStringLiteral("0"));
+        QVERIFY(after.value(u"TEXT", u"FontName").has_value());
+
+        form = &fixture->start();
+        QVERIFY(!form->Memo1->htmlHighlighting());
+        QVERIFY(!form->Memo1->lineNumbers());
+        QVERIFY(!item("HtmlHighlightingItem")->isChecked());
+        QVERIFY(!item("LineNumbersItem")->isChecked());
+        item("HtmlHighlightingItem")->trigger();
+        QVERIFY(form->Memo1->htmlHighlighting());
+        form = &fixture->start();
+        QVERIFY(form->Memo1->htmlHighlighting());
+    }
+
+    // The font and colours the settings file keeps are those of the editor, lexer or not.
+    void highlightingKeepsTheStoredFontAndColours()
+    {
+        seams->dialogs.colours.push_back(QColor(0, 0, 64));
+        form->button(Command::EditorColour)->click();
+        seams->dialogs.fonts.push_back(FontChoice{QFont(QStringLiteral("DejaVu Serif"), 13), QColor(200, 200, 160)});
+        form->button(Command::EditorFont)->click();
+        form->writeSettings();
+        const QStringList before = IniFile(path("TAGLW.ini")).lines().filter(QRegularExpression("^(Font|Memo)"));
+        item("HtmlHighlightingItem")->trigger();
+        item("HtmlHighlightingItem")->trigger();
+        item("LineNumbersItem")->trigger();
+        form->writeSettings();
+        QCOMPARE(IniFile(path("TAGLW.ini")).lines().filter(QRegularExpression("^(Font|Memo)")), before);
+        QVERIFY(before.contains(QStringLiteral("FontName=DejaVu Serif")));
+        QCOMPARE(form->Memo1->backgroundColour(), QColor(0, 0, 64));
+        QCOMPARE(form->Memo1->fontColour(), QColor(200, 200, 160));
+    }
+};
+
+QTEST_MAIN(DocumentFormatTest)
+#include "test_document_format.moc"
