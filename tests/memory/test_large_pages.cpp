@@ -1,6 +1,10 @@
+#include "memory/large_pages.h"
 #include <QFile>
 #include <QtTest>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -31,24 +35,76 @@ bool advisedLargePages(const void *address)
 {
     return mappingFlags(reinterpret_cast<quintptr>(address)).split(' ').contains("hg");
 }
+
+bool systemHasLargePages()
+{
+    QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return setting.open(QIODevice::ReadOnly) && !setting.readAll().contains("[never]");
+}
+
+constexpr std::size_t Large = std::size_t(50) << 20;
+
+// Each form of new with the delete that matches it.
+struct Form {
+    std::function<void *()> take;
+    std::function<void(void *)> give;
+};
 } // namespace
+Q_DECLARE_METATYPE(Form)
 
 class LargePagesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        if (!TAGLOOM_LARGE_PAGES)
+            QSKIP("a sanitizer build keeps the sanitizer's own operator new");
+        if (!systemHasLargePages())
+            QSKIP("the system gives no large pages");
+    }
+
+    void largeBlocksAreAdvisedLargePagesAndGivenBackWhole_data()
+    {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<std::size_t>("alignment");
+        QTest::addColumn<bool>("mapped"); // on large pages of its own, rather than from malloc
+        const auto al = [](std::size_t a) { return std::align_val_t(a); };
+        QTest::newRow("new") << Form{[] { return ::operator new(Large); }, [](void *p) { ::operator delete(p); }}
+                             << alignof(std::max_align_t) << true;
+        QTest::newRow("new[], sized delete[]")
+            << Form{[] { return ::operator new[](Large); }, [](void *p) { ::operator delete[](p, Large); }}
+            << alignof(std::max_align_t) << true;
+        QTest::newRow("nothrow new") << Form{[] { return ::operator new(Large, std::nothrow); },
+                                             [](void *p) { ::operator delete(p, std::nothrow); }}
+                                     << alignof(std::max_align_t) << true;
+        QTest::newRow("new aligned to 64")
+            << Form{[al] { return ::operator new(Large, al(64)); }, [al](void *p) { ::operator delete(p, al(64)); }}
+            << std::size_t(64) << true;
+        QTest::newRow("new[] aligned to 4096, from aligned_alloc")
+            << Form{[al] { return ::operator new[](Large, al(4096)); }, [al](void *p) { ::operator delete[](p, Large, al(4096)); }}
+            << std::size_t(4096) << false;
+        QTest::newRow("nothrow new just below the threshold")
+            << Form{[] { return ::operator new(LargePages::Threshold - 1, std::nothrow); }, [](void *p) { ::operator delete(p); }}
+            << alignof(std::max_align_t) << false;
+    }
     void largeBlocksAreAdvisedLargePagesAndGivenBackWhole()
     {
-        constexpr std::size_t size = std::size_t(50) << 20;
-        auto *bytes = new char[size];
+        QFETCH(Form, form);
+        QFETCH(std::size_t, alignment);
+        QFETCH(bool, mapped);
+        auto *bytes = static_cast<char *>(form.take());
+        QVERIFY(bytes);
         const auto address = reinterpret_cast<quintptr>(bytes);
+        QCOMPARE(address % alignment, quintptr(0));
+        const std::size_t last = LargePages::Threshold - 2;
         bytes[0] = 'a';
-        bytes[size - 1] = 'z';
-        QVERIFY(reinterpret_cast<quintptr>(bytes) % alignof(std::max_align_t) == 0);
-        QVERIFY(advisedLargePages(bytes));
-        QVERIFY(advisedLargePages(bytes + size - 1));
-        QCOMPARE(bytes[0] + bytes[size - 1], 'a' + 'z');
-        delete[] bytes;
-        QVERIFY(mappingFlags(address).isEmpty());
+        bytes[last] = 'z';
+        QCOMPARE(advisedLargePages(bytes), mapped);
+        QCOMPARE(advisedLargePages(bytes + last), mapped);
+        QCOMPARE(bytes[0] + bytes[last], 'a' + 'z');
+        form.give(bytes);
+        if (mapped)
+            QVERIFY(mappingFlags(address).isEmpty());
     }
 
     void smallBlocksComeFromMalloc()
