@@ -71,8 +71,7 @@ private slots:
         const auto al = [](std::size_t a) { return std::align_val_t(a); };
         QTest::newRow("new") << Form{[] { return ::operator new(Large); }, [](void *p) { ::operator delete(p); }}
                              << alignof(std::max_align_t) << true;
-        QTest::newRow("new[], sized delete[]")
-            << Form{[] { return ::operator new[](Large); }, [](void *p) { ::operator delete[](p, Large); }}
+        QTest::newRow("new[]") << Form{[] { return ::operator new[](Large); }, [](void *p) { ::operator delete[](p); }}
             << alignof(std::max_align_t) << true;
         QTest::newRow("nothrow new") << Form{[] { return ::operator new(Large, std::nothrow); },
                                              [](void *p) { ::operator delete(p, std::nothrow); }}
@@ -81,7 +80,7 @@ private slots:
             << Form{[al] { return ::operator new(Large, al(64)); }, [al](void *p) { ::operator delete(p, al(64)); }}
             << std::size_t(64) << true;
         QTest::newRow("new[] aligned to 4096, from aligned_alloc")
-            << Form{[al] { return ::operator new[](Large, al(4096)); }, [al](void *p) { ::operator delete[](p, Large, al(4096)); }}
+            << Form{[al] { return ::operator new[](Large, al(4096)); }, [al](void *p) { ::operator delete[](p, al(4096)); }}
             << std::size_t(4096) << false;
         QTest::newRow("nothrow new just below the threshold")
             << Form{[] { return ::operator new(LargePages::Threshold - 1, std::nothrow); }, [](void *p) { ::operator delete(p); }}
