@@ -24,11 +24,6 @@ class ProgramWindowsTest : public QObject {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
         QTest::keyClick(target, Qt::Key(key), mods);
     }
-    void typeIntoEditor(const char *text)
-    {
-        form->Memo1->setFocus();
-        for (const char *c = text; *c; ++c) QTest::keyClick(form->Memo1, *c);
-    }
     void restart()
     {
         windows.reset();
@@ -93,7 +88,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, chosenFile);
         QFETCH(bool, written);
-        typeIntoEditor("ab");
+        MainWindowFixture::typeIntoEditor(*form, "ab");
         seams->boxes.answers.push_back(answer);
         if (!chosenFile.isEmpty()) seams->files.answers.push_back(path(chosenFile));
         form->close();
@@ -108,7 +103,7 @@ private slots:
 
     void closeWhoseSaveFailsKeepsTheWindowOpen()
     {
-        typeIntoEditor("x");
+        MainWindowFixture::typeIntoEditor(*form, "x");
         seams->boxes.answers.push_back(BoxNo);
         seams->files.answers.push_back(path("no/such/folder/x.html"));
         form->close();
@@ -123,14 +118,14 @@ private slots:
         QVERIFY(closeSequence().closeAccepted());
 
         restart();
-        typeIntoEditor("a");
+        MainWindowFixture::typeIntoEditor(*form, "a");
         seams->boxes.answers.push_back(BoxYes);
         form->button(Command::Exit)->click();
         QVERIFY(closeSequence().endedByExit());
         QVERIFY(!closeSequence().closeAccepted());
 
         restart();
-        typeIntoEditor("a");
+        MainWindowFixture::typeIntoEditor(*form, "a");
         seams->boxes.answers.push_back(BoxNo);
         seams->files.answers.push_back(path("exit.html"));
         form->menuItem("N11")->trigger();
@@ -164,7 +159,7 @@ private slots:
         form->button(Command::Preview)->click();
         preview->N2->trigger();
         QTRY_COMPARE(seams->webViews.rendered.size(), 1);
-        typeIntoEditor("<b>x</b>");
+        MainWindowFixture::typeIntoEditor(*form, "<b>x</b>");
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
         // The page file carries a base for the page's relative links before the text.
         const QString shown = seams->webViews.rendered.last().html;

@@ -14,16 +14,8 @@ program=$(realpath "$1")
 source "$(dirname "$0")/require_tools.sh"
 require_tools Xvfb openbox xdotool xprop xwininfo setxkbmap iconv
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 mkdir -p "$work/home" "$work/docs"
 cd "$work/docs"
 
@@ -39,17 +31,6 @@ fail() {
   exit 1
 }
 
-# Waits up to about ten seconds for a command to succeed.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-
 shot() {
   [ -n "${TAGLOOM_SHOTS_DIR:-}" ] || return 0
   mkdir -p "$TAGLOOM_SHOTS_DIR"
@@ -57,18 +38,9 @@ shot() {
   convert "$work/shot.xwd" "$TAGLOOM_SHOTS_DIR/$1.png"
 }
 
-# Our own X server on a display number it picks itself.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$display_fd" display_number || fail "Xvfb gave no display number"
-exec {display_fd}<&-
-export DISPLAY=":$display_number"
-export QT_QPA_PLATFORM=xcb
+start_xvfb 1280x1024
 unset DBUS_SESSION_BUS_ADDRESS
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+start_openbox
 # Cyrillic letters on the keyboard from the start: xdotool then types them
 # without remapping a key for each, which the program may see too late.
 setxkbmap -layout us,ru

@@ -13,16 +13,8 @@ program=$(realpath "$1")
 source "$(dirname "$0")/require_tools.sh"
 require_tools Xvfb openbox trayer xdotool xprop xwininfo
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
 cd "$work"
 
 fail() {
@@ -34,31 +26,10 @@ fail() {
   exit 1
 }
 
-# Waits up to about ten seconds for a command to succeed.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-
-# Our own X server on a display number it picks itself.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$display_fd" display_number || fail "Xvfb gave no display number"
-exec {display_fd}<&-
-export DISPLAY=":$display_number"
+start_xvfb 1024x768
 # No session bus: Qt then uses the X11 notification-area protocol, which trayer hosts.
 unset DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+start_openbox
 trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
   >"$work/trayer.log" 2>&1 &
 pids+=($!)

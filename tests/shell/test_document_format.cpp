@@ -40,11 +40,6 @@ class DocumentFormatTest : public QObject {
         seams->files.answers.push_back(path(name));
         form->button(Command::Open)->click();
     }
-    void typeIntoEditor(const char *text)
-    {
-        form->Memo1->setFocus();
-        for (const char *c = text; *c; ++c) QTest::keyClick(form->Memo1, *c);
-    }
 
 private slots:
     void init()
@@ -116,7 +111,7 @@ private slots:
         QCOMPARE(this->status(), status);
         QVERIFY(!form->Memo1->modifiedMark());
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 14"));
-        typeIntoEditor("!");
+        MainWindowFixture::typeIntoEditor(*form, "!");
         form->button(Command::Save)->click();
         QCOMPARE(fileBytes(path("page.txt")), "!" + bytes);
     }
@@ -143,7 +138,7 @@ private slots:
     void reopenOfAModifiedDocumentAsksFirst()
     {
         open("page.txt", Koi8r);
-        typeIntoEditor("typed");
+        MainWindowFixture::typeIntoEditor(*form, "typed");
         const QString typed = form->Memo1->documentText();
         int discarded = 0;
         connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] {
@@ -171,7 +166,7 @@ private slots:
 
     void reopenWithoutAFileSaysSo()
     {
-        typeIntoEditor("new text");
+        MainWindowFixture::typeIntoEditor(*form, "new text");
         item("ReopenInCP866")->trigger();
         QCOMPARE(seams->boxes.shown.size(), 1);
         QCOMPARE(seams->boxes.shown.last().kind, BoxKind::Information);
@@ -183,7 +178,7 @@ private slots:
     void reopenOfAVanishedFileKeepsTheDocument()
     {
         open("gone.txt", Koi8r);
-        typeIntoEditor("x");
+        MainWindowFixture::typeIntoEditor(*form, "x");
         QFile::remove(path("gone.txt"));
         int discarded = 0;
         connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] { ++discarded; });

@@ -43,11 +43,6 @@ class MainWindowTest : public QObject {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         }
     }
-    void typeIntoEditor(const char *text)
-    {
-        form->Memo1->setFocus();
-        for (const char *c = text; *c; ++c) QTest::keyClick(form->Memo1, *c);
-    }
 
 private slots:
     void init()
@@ -231,11 +226,11 @@ private slots:
 
     void saveAsksOnceThenRemembersThePath()
     {
-        typeIntoEditor("one");
+        MainWindowFixture::typeIntoEditor(*form, "one");
         seams->files.answers.push_back(path("saved.html"));
         press(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!form->Memo1->modifiedMark());
-        typeIntoEditor("two");
+        MainWindowFixture::typeIntoEditor(*form, "two");
         press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(seams->files.requests.size(), 1);
         QCOMPARE(TextListFile::readBytes(path("saved.html")), QByteArray("onetwo"));
@@ -245,7 +240,7 @@ private slots:
         seams->files.answers.push_back(path("other.txt"));
         form->button(Command::Open)->click();
         form->Memo1->setSelStart(5);
-        typeIntoEditor("!");
+        MainWindowFixture::typeIntoEditor(*form, "!");
         form->button(Command::Save)->click();
         QCOMPARE(TextListFile::readBytes(path("other.txt")), QByteArray("other!"));
         QCOMPARE(TextListFile::readBytes(path("saved.html")), QByteArray("onetwo"));
@@ -253,7 +248,7 @@ private slots:
 
     void failedSaveKeepsMarkAndPath()
     {
-        typeIntoEditor("x");
+        MainWindowFixture::typeIntoEditor(*form, "x");
         seams->files.answers.push_back(path("missing/dir/x.html"));
         form->button(Command::Save)->click();
         QVERIFY(form->Memo1->modifiedMark());
@@ -272,7 +267,7 @@ private slots:
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("<P>\r\n"));
 
         form->Memo1->setSelStart(5);
-        typeIntoEditor("z");
+        MainWindowFixture::typeIntoEditor(*form, "z");
         form->button(Command::Open)->click(); // cancelled
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 6"));
         QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.htm"));
@@ -285,7 +280,7 @@ private slots:
         seams->files.answers.push_back(path("same.txt"));
         form->button(Command::Open)->click();
         form->Memo1->setSelStart(3);
-        typeIntoEditor("d");
+        MainWindowFixture::typeIntoEditor(*form, "d");
         form->button(Command::Save)->click(); // saves to the opened file
         form->Memo1->setSelStart(1);
         form->Memo1->setSelLength(2);

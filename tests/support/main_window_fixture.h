@@ -62,6 +62,12 @@ public:
         QApplication::setActiveWindow(&window);
         window.Memo1->setFocus();
     }
+    // Types the text into the window's editor key by key, as the user does.
+    static void typeIntoEditor(TForm1 &window, const char *text)
+    {
+        window.Memo1->setFocus();
+        for (const char *c = text; *c; ++c) QTest::keyClick(window.Memo1, *c);
+    }
     TForm1 &window() { return *m_window; }
     // Destroys the window, as the end of the program does: no close handler runs.
     void end() { m_window.reset(); }
