@@ -1,5 +1,10 @@
 // Replace-all on a 50 MB text holding one million occurrences, beside
-// sed 's/X/Y/g' on the same file.
+// sed 's/X/Y/g' on the same file. Each round times sed, the replace-all pass on
+// a copy of the text, the whole request on the editor and its Undo, and the
+// editor's taking of the new text as one undoable change (the hand-over alone)
+// and as a whole new text, in elapsed time and processor time (user + system);
+// the medians of the rounds are printed.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_replace_all [rounds]
 #include "editor/memo.h"
 #include "editor/search_requests.h"
 #include "editor/text_search.h"
@@ -8,10 +13,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
-constexpr qsizetype TextBytes = 50 * 1000 * 1000;
 constexpr qsizetype Occurrences = 1000 * 1000;
 
 QByteArray sampleText()
@@ -27,13 +35,42 @@ QByteArray sampleText()
     return text;
 }
 
-double seconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e9; }
+double processorMs(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct Times {
+    std::vector<double> elapsed;
+    std::vector<double> processor;
+
+    // Times work in this process, or in its children.
+    void time(const std::function<void()> &work, int who = RUSAGE_SELF)
+    {
+        const double before = processorMs(who);
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        elapsed.push_back(timer.nsecsElapsed() / 1e6);
+        processor.push_back(processorMs(who) - before);
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
     QTemporaryDir dir;
     const QByteArray bytes = sampleText();
     const QString input = dir.filePath(QStringLiteral("in.txt"));
@@ -44,40 +81,70 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("text: %.1f MB, %lld occurrences of X\n", bytes.size() / 1e6, static_cast<long long>(bytes.count('X')));
+    std::printf("text: %.1f MB, %lld occurrences of X, medians of %d rounds\n", bytes.size() / 1e6,
+                static_cast<long long>(bytes.count('X')), rounds);
 
-    QProcess sed;
-    sed.setStandardOutputFile(dir.filePath(QStringLiteral("sed.txt")));
-    QElapsedTimer timer;
-    timer.start();
-    sed.start(QStringLiteral("sed"), {QStringLiteral("s/X/Y/g"), input});
-    sed.waitForFinished(-1);
-    const double sedTime = seconds(timer);
-    QFile sedOut(dir.filePath(QStringLiteral("sed.txt")));
-    sedOut.open(QIODevice::ReadOnly);
-    const QByteArray expected = sedOut.readAll();
+    Times sedTimes, logicTimes, requestTimes, undoTimes, handOverTimes, wholeTimes;
+    bool same = true;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess sed;
+        sed.setStandardOutputFile(dir.filePath(QStringLiteral("sed.txt")));
+        sedTimes.time([&] {
+            sed.start(QStringLiteral("sed"), {QStringLiteral("s/X/Y/g"), input});
+            sed.waitForFinished(-1);
+        }, RUSAGE_CHILDREN);
+        QFile sedOut(dir.filePath(QStringLiteral("sed.txt")));
+        sedOut.open(QIODevice::ReadOnly);
+        const QByteArray expected = sedOut.readAll();
 
-    timer.restart();
-    QByteArray utf8(bytes.constData(), bytes.size()); // the copy a request makes of the editor's text
-    const auto result = TextSearch::replaceAllUtf8(utf8, "X", "Y", Memo::Capacity);
-    const double logicTime = seconds(timer);
+        QByteArray utf8;
+        TextSearch::Replaced result;
+        logicTimes.time([&] {
+            utf8 = QByteArray(bytes.constData(), bytes.size()); // the copy a request makes of the editor's text
+            result = TextSearch::replaceAllUtf8(utf8, "X", "Y", Memo::Capacity);
+        });
 
-    Memo memo;
-    memo.replaceAllTextUtf8(bytes);
-    timer.restart();
-    SearchRequests::replaceAll(memo, QStringLiteral("X"), QStringLiteral("Y"));
-    const double requestTime = seconds(timer);
+        {
+            Memo memo;
+            memo.replaceAllTextUtf8(bytes);
+            requestTimes.time([&] {
+                SearchRequests::replaceAll(memo, QStringLiteral("X"), QStringLiteral("Y"));
+                (void)memo.utf8View();
+            });
+            same = same && utf8 == expected && result.replacements == Occurrences
+                && memo.utf8View() == QByteArrayView(expected);
+            undoTimes.time([&] {
+                memo.undoLast();
+                (void)memo.utf8View();
+            });
+            same = same && memo.utf8View() == QByteArrayView(bytes);
+        }
+        {
+            Memo memo;
+            memo.replaceAllTextUtf8(bytes);
+            handOverTimes.time([&] {
+                memo.replaceTextAsOneChange(utf8);
+                (void)memo.utf8View();
+            });
+            wholeTimes.time([&] {
+                memo.replaceAllTextUtf8(bytes);
+                (void)memo.utf8View();
+            });
+        }
+    }
 
-    // For comparison: the editor taking a whole new text of this size.
-    timer.restart();
-    memo.replaceAllTextUtf8(utf8);
-    const double setTextTime = seconds(timer);
-
-    const bool same = utf8 == expected && result.replacements == Occurrences && memo.utf8View() == QByteArrayView(expected);
-    std::printf("sed 's/X/Y/g' (file in, file out):        %.3f s\n", sedTime);
-    std::printf("replace-all pass (copy of the text):      %.3f s  (%.2fx sed)\n", logicTime, logicTime / sedTime);
-    std::printf("replace request on the editor:            %.3f s  (%.2fx sed)\n", requestTime, requestTime / sedTime);
-    std::printf("the editor alone taking a 50 MB text:      %.3f s\n", setTextTime);
+    std::printf("%-52s %10s %14s\n", "", "elapsed ms", "processor ms");
+    const auto row = [&](const char *name, const Times &times) {
+        std::printf("%-52s %10.1f %14.1f  (%.2fx sed)\n", name, median(times.elapsed), median(times.processor),
+                    median(times.elapsed) / median(sedTimes.elapsed));
+    };
+    std::printf("%-52s %10.1f %14.1f\n", "sed 's/X/Y/g' (file in, file out)", median(sedTimes.elapsed),
+                median(sedTimes.processor));
+    row("replace-all pass (copy of the text)", logicTimes);
+    row("replace request on the editor", requestTimes);
+    row("Undo of the request", undoTimes);
+    row("the editor taking the new text as one change", handOverTimes);
+    row("the editor taking a whole new 50 MB text", wholeTimes);
     std::printf("results identical to sed: %s\n", same ? "yes" : "NO");
     return same ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "editor/memo.h"
+#include "editor/document_loader.h"
 #include "editor/html_styles.h"
+#include "text/raw_pieces.h"
+#include "text/stored_text_pieces.h"
 #include "text/text_list_file.h"
 #include "platform/failure.h"
 #include <QApplication>
@@ -9,25 +12,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-
-// The loader interface of the editing component: builds a document away from
-// the view, without a notification per insertion and without style bytes.
-// QScintilla's development package ships no header with this declaration, so
-// it is repeated here exactly as the bundled editing component declares it:
-// the same name in the global namespace (its run-time type is "7ILoader" in
-// libqscintilla2_qt6), the same three virtual functions in the same order and
-// the default calling convention. The object SCI_CREATELOADER returns is
-// therefore of a class derived from this very type, and the sanitizers'
-// dynamic type check (which matches types by name) accepts the calls.
-class ILoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char *data, ptrdiff_t length) = 0;
-    virtual void *ConvertToDocument() = 0;
-
-protected:
-    ~ILoader() = default;
-};
 
 namespace {
 const char *kCapacityMessage = "Text exceeds memo capacity";
@@ -86,6 +70,11 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     setEditorFont(m_font);
 }
 
+Memo::~Memo()
+{
+    clearUndo();
+}
+
 namespace {
 // UTF-16 code units of a piece of UTF-8 text.
 qint64 utf16Units(const char *text, qint64 length)
@@ -103,6 +92,9 @@ qint64 utf16Units(const char *text, qint64 length)
 
 void Memo::onModified(int position, int type, const char *text, int length, int linesAdded)
 {
+    // A change of its own replaces the document kept as the undo.
+    if (m_recording && m_other.document && (type & (SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT)))
+        clearUndo();
     if (linesAdded != 0)
         m_lineNumbers.lineCountChanged();
     if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
@@ -234,7 +226,7 @@ void Memo::replaceSelectionUtf8(QByteArrayView utf8)
     if (length - (end - start) + utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     // The insertion is a change of its own, undone in one step like a paste.
-    m_undo.clear();
+    clearUndo();
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + utf8.size()));
@@ -269,8 +261,28 @@ void Memo::replaceTextAsOneChange(QByteArrayView utf8)
     while (suffix > 0 && (prefixAtBoundary(old, old.size() - suffix) != old.size() - suffix
                           || prefixAtBoundary(utf8, utf8.size() - suffix) != utf8.size() - suffix))
         --suffix;
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(prefix), static_cast<long>(old.size() - suffix));
-    replaceSelectionUtf8(utf8.sliced(prefix, utf8.size() - prefix - suffix));
+    const QByteArrayView removed = old.sliced(prefix, old.size() - prefix - suffix);
+    const QByteArrayView inserted = utf8.sliced(prefix, utf8.size() - prefix - suffix);
+    const qint64 changed = removed.size() + inserted.size();
+    if (changed < RebuildThreshold || changed * 64 < utf8.size()) {
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(prefix), static_cast<long>(old.size() - suffix));
+        replaceSelectionUtf8(inserted);
+        return;
+    }
+    // A large change builds the new text as a document of its own, faster than
+    // the editor removes and inserts that much; the document before it stays
+    // as the undo.
+    if (utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    DocumentLoader loader(*this, utf8.size(), m_highlighting);
+    loader.add(utf8);
+    clearUndo();
+    void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
+    m_other = {shown, m_units, prefix + removed.size(), prefix + inserted.size()};
+    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.currentCaret));
+    setModifiedMark(true);
 }
 
 void Memo::setWholeTextUtf8(QByteArrayView utf8)
@@ -281,7 +293,7 @@ void Memo::setWholeTextUtf8(QByteArrayView utf8)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
     SendScintilla(SCI_GOTOPOS, 0UL);
     m_recording = true;
-    m_undo.clear();
+    clearUndo();
 }
 
 // What belongs to the document rather than to the view, for a new document.
@@ -297,21 +309,8 @@ void Memo::applyDocumentSettings()
     m_lineNumbers.lineCountChanged();
 }
 
-// Builds a new document holding the text and shows it in place of the
-// current one; false when the component could not build it.
-bool Memo::swapInDocument(QByteArrayView utf8)
+void Memo::installDocument(void *document, qint64 units)
 {
-    // Without highlighting the document keeps no style bytes at all. The
-    // loader gets one byte more than the text: a buffer filled exactly would
-    // be grown, and copied whole, while the text goes in.
-    const long options = m_highlighting ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
-    auto *loader = reinterpret_cast<ILoader *>(
-        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(utf8.size() + 1), options));
-    if (!loader || loader->AddData(utf8.isEmpty() ? "" : utf8.data(), utf8.size()) != SC_STATUS_OK) {
-        if (loader) loader->Release();
-        return false;
-    }
-    void *document = loader->ConvertToDocument();
     // The first document stays referenced: the editor's own document object releases it.
     if (!m_firstDocumentKept) {
         SendScintilla(SCI_ADDREFDOCUMENT, 0UL, SendScintilla(SCI_GETDOCPOINTER));
@@ -319,22 +318,20 @@ bool Memo::swapInDocument(QByteArrayView utf8)
     }
     SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
+    m_units = units;
     applyDocumentSettings();
-    return true;
 }
 
-void Memo::installLoadedText(QByteArrayView utf8)
+void Memo::installText(QByteArrayView utf8)
 {
-    if (!swapInDocument(utf8)) {
-        setWholeTextUtf8(utf8);
-        return;
-    }
-    m_units = utf16Units(utf8.data(), utf8.size());
-    m_undo.clear();
+    DocumentLoader loader(*this, utf8.size(), m_highlighting);
+    loader.add(utf8);
+    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
+    clearUndo();
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
-// A document loaded without highlighting has no room for styles: the same
+// A document built without highlighting has no room for styles: the same
 // text moves into one that has, with the selection and the view kept.
 void Memo::giveDocumentStyles()
 {
@@ -344,9 +341,14 @@ void Memo::giveDocumentStyles()
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     const long xOffset = SendScintilla(SCI_GETXOFFSET);
-    // The old document lives until the new one replaces it.
-    if (!swapInDocument(utf8View()))
-        return;
+    try {
+        const QByteArrayView text = utf8View();
+        DocumentLoader loader(*this, text.size(), true);
+        loader.add(text);
+        installDocument(loader.finish(), m_units);
+    } catch (const Failure &) {
+        return; // the text stays as it is, unstyled
+    }
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
     SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
@@ -384,17 +386,49 @@ void Memo::showLoadedDocument(const LoadedDocument &document)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     // The file's encoding and mark become the document's even when its text
     // is the one already shown (which then keeps selection and undo).
+    if (utf8View() != QByteArrayView(document.utf8)) {
+        installText(document.utf8);
+        setModifiedMark(false);
+    }
     setEncoding(document.encoding);
-    if (utf8View() == QByteArrayView(document.utf8))
-        return;
-    installLoadedText(document.utf8);
-    setModifiedMark(false);
 }
 
 void Memo::loadDocument(const QString &path)
 {
-    const LoadedDocument loaded = readDocumentFile(path);
-    showLoadedDocument(loaded);
+    if (QFileInfo(path).size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    FilePieces file(path);
+    StoredTextPieces pieces(file);
+    if (pieces.utf8Size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    QByteArrayView shown;
+    qint64 same = 0; // leading bytes of the new text known to equal the shown text
+    QByteArrayView piece = pieces.next();
+    bool sameText = false;
+    if (pieces.utf8Size() == SendScintilla(SCI_GETLENGTH)) {
+        shown = utf8View();
+        while (!piece.isEmpty() && shown.sliced(same).startsWith(piece)) {
+            same += piece.size();
+            piece = pieces.next();
+        }
+        sameText = piece.isEmpty() && pieces.producedAsMeasured();
+    }
+    // The opened file's encoding and mark become the document's even when its
+    // text is the one already shown (which then keeps selection and undo).
+    if (!sameText) {
+        DocumentLoader loader(*this, pieces.utf8Size(), m_highlighting);
+        loader.add(shown.first(same));
+        for (; !piece.isEmpty(); piece = pieces.next())
+            loader.add(piece);
+        if (!pieces.producedAsMeasured() || file.changedSinceOpened())
+            throw Failure(QStringLiteral("Cannot read file \"%1\". It changed while it was being read")
+                              .arg(QFileInfo(path).absoluteFilePath()));
+        installDocument(loader.finish(), pieces.utf16Units());
+        clearUndo();
+        SendScintilla(SCI_GOTOPOS, 0UL);
+        setModifiedMark(false);
+    }
+    setEncoding(pieces.encoding());
     setLineEnds(LineEnds::CrLf);
 }
 
@@ -412,7 +446,7 @@ void Memo::replaceAllTextUtf8(QByteArrayView utf8)
 {
     if (utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
-    installLoadedText(utf8);
+    installText(utf8);
     setModifiedMark(true);
 }
 
@@ -488,8 +522,38 @@ void Memo::applyEdits(const std::vector<SingleUndo::Edit> &edits)
     m_recording = true;
 }
 
+void Memo::clearUndo()
+{
+    m_undo.clear();
+    if (m_other.document)
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(m_other.document));
+    m_other = {};
+}
+
+void Memo::swapWithOtherDocument()
+{
+    void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
+    const OtherDocument next{shown, m_units, m_other.currentCaret, m_other.caret};
+    installDocument(m_other.document, m_other.units);
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.caret));
+    m_other = next;
+    // Highlighting may have been switched since the document was last shown.
+    if (m_highlighting) {
+        giveDocumentStyles();
+    } else {
+        HtmlStyles::detachLexer(*this);
+        m_css.clearAll();
+    }
+}
+
 void Memo::undoLast()
 {
+    if (m_other.document) {
+        swapWithOtherDocument();
+        setModifiedMark(true);
+        return;
+    }
     if (!m_undo.canUndo())
         return;
     applyEdits(m_undo.takeReversal());

@@ -18,8 +18,13 @@ class Memo : public QsciScintilla {
 public:
     // The largest text the editor holds, in bytes of its UTF-8 form.
     static constexpr qint64 Capacity = 512LL * 1024 * 1024;
+    // A new text as one change that removes and inserts at least this many
+    // bytes, and a 64th of the text, is built as a document of its own instead
+    // of editing the shown one.
+    static constexpr qint64 RebuildThreshold = 1 << 20;
 
     explicit Memo(QWidget *parent = nullptr);
+    ~Memo() override;
 
     // Document text.
     QString documentText() const;
@@ -63,7 +68,7 @@ public:
     void setModifiedMark(bool modified);
 
     // The single level of undo.
-    bool canUndoLast() const { return m_undo.canUndo(); }
+    bool canUndoLast() const { return m_undo.canUndo() || m_other.document; }
     void undoLast();
 
     // Editing commands; each makes one undoable change.
@@ -119,9 +124,11 @@ protected:
 private:
     void onModified(int position, int type, const char *text, int length, int linesAdded);
     void setWholeTextUtf8(QByteArrayView utf8);
-    void installLoadedText(QByteArrayView utf8);
-    bool swapInDocument(QByteArrayView utf8);
+    void installDocument(void *document, qint64 units);
+    void installText(QByteArrayView utf8);
     void giveDocumentStyles();
+    void clearUndo();
+    void swapWithOtherDocument();
     void applyDocumentSettings();
     void applyLook();
     void applyEdits(const std::vector<SingleUndo::Edit> &edits);
@@ -131,6 +138,15 @@ private:
     qint64 positionOfIndex(qint64 index) const;
 
     SingleUndo m_undo;
+    // The undo of a change that built a new document: the document on the
+    // other side of it, swapped in and out by Undo.
+    struct OtherDocument {
+        void *document = nullptr; // holds a reference
+        qint64 units = 0;
+        qint64 caret = 0;        // where the caret goes when it is shown
+        qint64 currentCaret = 0; // the same for the document shown now
+    };
+    OtherDocument m_other;
     bool m_firstDocumentKept = false;
     qint64 m_units = 0; // UTF-16 code units of the text, kept up to date on every change
     bool m_recording = true;

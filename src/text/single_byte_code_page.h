@@ -24,6 +24,7 @@ public:
         unsigned char byte;
         return byteFor(codePoint, &byte);
     }
+    // The byte's UTF-8 form, padded with zeros to four bytes so that it can be copied whole.
     const char *utf8(unsigned char byte) const { return m_utf8[byte].data(); }
     int utf8Length(unsigned char byte) const { return m_utf8Length[byte]; }
 

@@ -1,24 +1,10 @@
 #include "text/text_codec.h"
 #include "text/single_byte_code_page.h"
+#include "text/stored_text_pieces.h"
 #include "text/windows1251_buffer.h"
 #include <cstring>
 
 namespace {
-const SingleByteCodePage &codePageOf(TextEncoding encoding)
-{
-    switch (encoding) {
-    case TextEncoding::Koi8R: return SingleByteCodePage::koi8r();
-    case TextEncoding::Cp866: return SingleByteCodePage::cp866();
-    default: return SingleByteCodePage::windows1251();
-    }
-}
-
-bool hasBom(QByteArrayView bytes)
-{
-    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF
-        && static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF;
-}
-
 // Writes "&#NNNN;" and returns the end of what was written.
 char *writeReference(char *out, char32_t codePoint)
 {
@@ -59,6 +45,21 @@ char *appendSingleByte(const SingleByteCodePage &page, char *out, QStringView te
 }
 } // namespace
 
+bool hasUtf8Bom(QByteArrayView bytes)
+{
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF
+        && static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF;
+}
+
+const SingleByteCodePage &singleByteCodePage(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Koi8R: return SingleByteCodePage::koi8r();
+    case TextEncoding::Cp866: return SingleByteCodePage::cp866();
+    default: return SingleByteCodePage::windows1251();
+    }
+}
+
 char16_t windows1251ToUnicode(unsigned char byte)
 {
     return SingleByteCodePage::windows1251().toUnicode(byte);
@@ -76,7 +77,7 @@ bool isSingleByte(TextEncoding encoding)
 
 bool encodingHolds(TextEncoding encoding, char32_t codePoint)
 {
-    return !isSingleByte(encoding) || codePageOf(encoding).holds(codePoint);
+    return !isSingleByte(encoding) || singleByteCodePage(encoding).holds(codePoint);
 }
 
 bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte)
@@ -117,7 +118,7 @@ bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte)
 
 TextEncoding detectEncoding(QByteArrayView bytes)
 {
-    if (hasBom(bytes)) return TextEncoding::Utf8WithBom;
+    if (hasUtf8Bom(bytes)) return TextEncoding::Utf8WithBom;
     bool multi = false;
     if (isValidUtf8(bytes, &multi) && multi) return TextEncoding::Utf8;
     return TextEncoding::Windows1251;
@@ -125,14 +126,14 @@ TextEncoding detectEncoding(QByteArrayView bytes)
 
 QByteArrayView withoutBom(QByteArrayView bytes, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Utf8WithBom && hasBom(bytes)) return bytes.sliced(3);
+    if (encoding == TextEncoding::Utf8WithBom && hasUtf8Bom(bytes)) return bytes.sliced(3);
     return bytes;
 }
 
 QString decodeText(QByteArrayView bytes, TextEncoding encoding)
 {
     if (isSingleByte(encoding)) {
-        const SingleByteCodePage &page = codePageOf(encoding);
+        const SingleByteCodePage &page = singleByteCodePage(encoding);
         QString text(bytes.size(), Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -156,7 +157,7 @@ QByteArray encodeText(QStringView text, TextEncoding encoding)
         return out;
     }
     QByteArray out(text.size() * 10, Qt::Uninitialized);
-    out.truncate(appendSingleByte(codePageOf(encoding), out.data(), text) - out.constData());
+    out.truncate(appendSingleByte(singleByteCodePage(encoding), out.data(), text) - out.constData());
     out.squeeze();
     return out;
 }
@@ -205,7 +206,7 @@ QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding)
 {
     if (!isSingleByte(encoding))
         return withoutBom(bytes, encoding).toByteArray();
-    const SingleByteCodePage &page = codePageOf(encoding);
+    const SingleByteCodePage &page = singleByteCodePage(encoding);
     QByteArray out;
     out.resize(bytes.size() * 3);
     char *o = out.data();
@@ -224,7 +225,7 @@ QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Utf8) return utf8.toByteArray();
     if (encoding == TextEncoding::Utf8WithBom) return QByteArray("\xEF\xBB\xBF") + utf8.toByteArray();
-    const SingleByteCodePage &page = codePageOf(encoding);
+    const SingleByteCodePage &page = singleByteCodePage(encoding);
     QByteArray out;
     out.resize(utf8.size());
     char *o = out.data();
@@ -258,31 +259,11 @@ QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding)
 
 QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding)
 {
-    const bool ansi = isSingleByte(encoding);
-    const SingleByteCodePage &page = codePageOf(encoding);
+    MemoryPieces raw(bytes);
+    StoredTextPieces pieces(raw, encoding);
     QByteArray out;
-    // Worst cases: every byte a lone line break (2) or a three-byte character (3).
-    out.resize(bytes.size() * (ansi ? 3 : 2));
-    char *o = out.data();
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p++;
-        if (c >= 0x20 && c < 0x80) { *o++ = static_cast<char>(c); continue; }
-        if (c == '\r') {
-            *o++ = '\r';
-            *o++ = '\n';
-            if (p < end && *p == '\n') ++p;
-        } else if (c == '\n') {
-            *o++ = '\r';
-            *o++ = '\n';
-        } else if (c < 0x80 || !ansi) {
-            *o++ = static_cast<char>(c);
-        } else {
-            const char *seq = page.utf8(c);
-            for (int k = 0; k < page.utf8Length(c); ++k) *o++ = seq[k];
-        }
-    }
-    out.resize(o - out.data());
+    out.reserve(pieces.utf8Size());
+    for (QByteArrayView piece = pieces.next(); !piece.isEmpty(); piece = pieces.next())
+        out.append(piece);
     return out;
 }

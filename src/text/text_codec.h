@@ -16,6 +16,7 @@ struct DecodedText {
 TextEncoding detectEncoding(QByteArrayView bytes);
 bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte = nullptr);
 
+bool hasUtf8Bom(QByteArrayView bytes);
 // The bytes without a leading byte-order mark when the encoding has one.
 QByteArrayView withoutBom(QByteArrayView bytes, TextEncoding encoding);
 
@@ -31,8 +32,12 @@ QByteArray encodeText(QStringView text, TextEncoding encoding);
 QByteArray storedToUtf8(QByteArrayView bytes, TextEncoding encoding);
 QByteArray utf8ToStored(QByteArrayView utf8, TextEncoding encoding);
 // As storedToUtf8 (the bytes without a byte-order mark), with every line break
-// (CR LF, lone CR, lone LF) turned into CR LF, in one pass.
+// (CR LF, lone CR, lone LF) turned into CR LF (see StoredTextPieces for large texts).
 QByteArray storedToUtf8WithCrLf(QByteArrayView bytes, TextEncoding encoding);
+
+class SingleByteCodePage;
+// The code page of a single-byte encoding; windows-1251 for the others.
+const SingleByteCodePage &singleByteCodePage(TextEncoding encoding);
 
 // True when windows-1251 has a byte for the character.
 bool windows1251Holds(char32_t codePoint);

@@ -238,6 +238,63 @@ private slots:
                  long(QsciLexerHTML::Tag)); // the last </TR>
     }
 
+    // A page read in pieces and a large change built as a document of its own
+    // are highlighted as a typed page is, CSS and line numbers included,
+    // whichever way highlighting was switched while they were built; so is
+    // the document Undo brings back.
+    void largeDocumentsBuiltWholeAreHighlighted()
+    {
+        QByteArray page = "<HTML><STYLE>\r\nBODY { color: navy }\r\n</STYLE>\r\n";
+        while (page.size() < 3 * 1024 * 1024)
+            page += "<TR><TD BGCOLOR=\"#FFFFEE\">\xcf\xf0\xe8\xe2\xe5\xf2</TD></TR>\r\n";
+        const auto indicatorsAt = [this](const char *piece) {
+            const qsizetype at = memo->utf8View().indexOf(piece);
+            return memo->SendScintilla(B::SCI_INDICATORALLONFOR, static_cast<unsigned long>(at)) >> 8;
+        };
+        const auto highlighted = [&] {
+            memo->setSelStart(0); // the page's top in view
+            styleWhatIsShown();
+            const qsizetype at = memo->utf8View().indexOf("BGCOLOR");
+            return HtmlStyles::roleOf(int(memo->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(at))))
+                    == HighlightRole::Attribute
+                && indicatorsAt("navy") != 0;
+        };
+        memo->setLineNumbers(true);
+        memo->loadDocument(write("small.html", "<P>\r\n"));
+        const int narrow = memo->lineNumberWidth();
+        for (bool onWhileLoading : {false, true}) {
+            memo->setHtmlHighlighting(onWhileLoading);
+            memo->loadDocument(write("big.html", page));
+            QVERIFY(memo->lineNumberWidth() > narrow);
+            memo->setHtmlHighlighting(true);
+            QVERIFY(highlighted());
+        }
+        const QByteArray loaded = memo->utf8View().toByteArray();
+        QByteArray changed = loaded;
+        changed.replace("<TD", "<TH");
+        for (bool onWhileChanging : {false, true}) {
+            memo->setHtmlHighlighting(onWhileChanging);
+            memo->newDocument();
+            memo->loadDocument(dir.filePath("big.html"));
+            memo->replaceTextAsOneChange(changed);
+            memo->setHtmlHighlighting(true);
+            QVERIFY(memo->utf8View() == changed);
+            QVERIFY(highlighted());
+            memo->setHtmlHighlighting(!onWhileChanging);
+            memo->undoLast();
+            memo->setHtmlHighlighting(true);
+            QVERIFY(memo->utf8View() == loaded);
+            QVERIFY(highlighted());
+        }
+        // Switched off, the document Undo brings back shows no CSS colours either.
+        memo->replaceTextAsOneChange(changed);
+        memo->setHtmlHighlighting(false);
+        memo->undoLast();
+        styleWhatIsShown();
+        QVERIFY(memo->utf8View() == loaded);
+        QCOMPARE(indicatorsAt("navy"), 0);
+    }
+
     void cssPiecesGetTheirRoles_data()
     {
         QTest::addColumn<QByteArray>("css");

@@ -1,4 +1,5 @@
 #include "editor/memo.h"
+#include "text/raw_pieces.h"
 #include "text/text_list_file.h"
 #include "platform/failure.h"
 #include <QApplication>
@@ -105,6 +106,111 @@ private slots:
         QCOMPARE(memo->documentText(), QStringLiteral("При"));
         memo->writeDocument(dir.filePath("opened-out.txt"));
         QCOMPARE(fileBytes(dir.filePath("opened-out.txt")), opened);
+    }
+
+    // A file is read a piece at a time: what lies across the end of a piece
+    // loads and saves as it would in one piece.
+    void loadAcrossPieceBoundaries_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const qsizetype piece = RawPieces::DefaultPieceSize;
+        // Text of n bytes with a CR LF now and then; starting with windows-1251
+        // letters that are not UTF-8 when asked.
+        const auto filler = [](qsizetype n, bool windows1251) {
+            QByteArray text = windows1251 ? QByteArray("\xcf\xf0") : QByteArray();
+            while (text.size() < n)
+                text += "line of text\r\n";
+            text.truncate(n);
+            if (text.endsWith('\r'))
+                text[n - 1] = 'x';
+            return text;
+        };
+        QTest::newRow("windows-1251 letter last in a piece") << filler(piece - 1, true) + "\xe8\xe2";
+        QTest::newRow("windows-1251 sign of three UTF-8 bytes last in a piece") << filler(piece - 1, true) + "\xb9 1";
+        QTest::newRow("windows-1251 bytes that look like UTF-8 across") << filler(piece - 1, true) + "\xd0\x9f";
+        QTest::newRow("utf-8 letter across") << filler(piece - 1, false) + "\xd0\x9f\xd1\x80";
+        QTest::newRow("utf-8 sign of three bytes across") << filler(piece - 2, false) + "\xe2\x84\x96";
+        QTest::newRow("utf-8 sign of four bytes across") << filler(piece - 2, false) + "\xf0\x9f\x98\x80";
+        QTest::newRow("CR LF across") << filler(piece - 1, true) + "\r\nnext";
+        QTest::newRow("lone CR last in a piece") << filler(piece - 1, true) + "\rnext";
+        QTest::newRow("exactly one piece") << filler(piece, true);
+        QTest::newRow("exactly one piece ending in a lone CR") << filler(piece - 1, true) + "\r";
+        QTest::newRow("mark and utf-8 of exactly one piece") << "\xef\xbb\xbf" + filler(piece - 5, false) + "\xd0\x9f";
+        QTest::newRow("NUL first in the next piece") << filler(piece, true) + QByteArray("\0\xd0\x9f", 3);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void loadAcrossPieceBoundaries()
+    {
+        QFETCH(QByteArray, bytes);
+        memo->replaceSelection(QStringLiteral("before"));
+        memo->loadDocument(write("pieces.txt", bytes));
+        const QByteArrayView text = TextListFile::untilNul(bytes);
+        QString expected = decodeText(text, detectEncoding(text));
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QVERIFY(memo->documentText() == expected);
+        QCOMPARE(memo->characterCount(), expected.size());
+        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->canUndoLast());
+        memo->writeDocument(dir.filePath("pieces-out.txt"));
+        QVERIFY(fileBytes(dir.filePath("pieces-out.txt")) == TextListFile::normaliseLineBreaks(text));
+    }
+
+    // The shown text is compared piece by piece; a file that differs only in
+    // a later piece still loads whole.
+    void aTextOfTheSameSizeDifferingInALaterPieceLoads()
+    {
+        QByteArray bytes;
+        while (bytes.size() < 3 * RawPieces::DefaultPieceSize)
+            bytes += "aaaaaaaaaaaaaaaa\r\n";
+        memo->loadDocument(write("first.txt", bytes));
+        memo->setSelStart(5);
+        memo->setSelLength(1);
+        typeText(memo, "b");
+        bytes[5] = 'b';
+        bytes[bytes.size() - 3] = 'c';
+        memo->loadDocument(write("second.txt", bytes));
+        QVERIFY(memo->utf8View() == QByteArrayView(bytes));
+        QCOMPARE(memo->characterCount(), bytes.size());
+        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->canUndoLast());
+    }
+
+    // A new text that changes much of a large one is built as a document of
+    // its own; Undo swaps the texts back and forth, and the next change
+    // replaces that undo.
+    void largeNewTextAsOneChangeIsUndoneAndRedone()
+    {
+        QByteArray before;
+        while (before.size() < 3 * Memo::RebuildThreshold)
+            before += "<td>X \xd0\x96</td>\r\n";
+        QByteArray after = before;
+        after.replace("X", "Yz");
+        memo->replaceAllTextUtf8(before);
+        memo->setModifiedMark(false);
+        memo->replaceTextAsOneChange(after);
+        QVERIFY(memo->utf8View() == QByteArrayView(after));
+        QCOMPARE(memo->characterCount(), QString::fromUtf8(after).size());
+        QCOMPARE(memo->selStart(), QString::fromUtf8(after.first(after.lastIndexOf("Yz") + 2)).size());
+        QVERIFY(memo->modifiedMark());
+
+        memo->setModifiedMark(false);
+        memo->undoLast();
+        QVERIFY(memo->utf8View() == QByteArrayView(before));
+        QCOMPARE(memo->characterCount(), QString::fromUtf8(before).size());
+        QCOMPARE(memo->selStart(), QString::fromUtf8(before.first(before.lastIndexOf("X") + 1)).size());
+        QVERIFY(memo->modifiedMark());
+        memo->undoLast();
+        QVERIFY(memo->utf8View() == QByteArrayView(after));
+        QCOMPARE(memo->characterCount(), QString::fromUtf8(after).size());
+
+        memo->setSelStart(0);
+        typeText(memo, "q");
+        QCOMPARE(memo->characterCount(), QString::fromUtf8(after).size() + 1);
+        memo->undoLast();
+        QVERIFY(memo->utf8View() == QByteArrayView(after));
+        memo->undoLast();
+        QCOMPARE(memo->documentText().left(2), QStringLiteral("q<"));
     }
 
     void charactersWindows1251CannotHoldAreWrittenAsReferences()
