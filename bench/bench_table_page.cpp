@@ -106,6 +106,7 @@ void writeDbf(const QString &path)
 
 void writeSqlite(const QString &path)
 {
+    QFile::remove(path); // a table left by an earlier run would make every insert a transaction
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     sqlite3_exec(db, "create table t (id integer, name text, amount real, day date, flag boolean); begin",
@@ -221,12 +222,16 @@ qint64 fileSize(const QString &path)
     return QFileInfo(path).size();
 }
 
-double residentMegabytes()
+// A line of /proc/self/status in megabytes: VmRSS counts the pages of mapped
+// files too (the collation data a locale's ordering touches), RssAnon only
+// the program's own memory.
+double residentMegabytes(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
 }
 
@@ -246,13 +251,13 @@ int windowPath(const QString &table, const QString &page, const QString &order)
         }
         returnFreedMemoryToSystem();
         // The table stays open after a generate, as in the window.
-        std::printf("%.1f\n", residentMegabytes());
+        std::printf("%.1f %.1f\n", residentMegabytes("VmRSS"), residentMegabytes("RssAnon"));
     }
     return 0;
 }
 
 struct Figures {
-    std::vector<double> seconds, peaks, kept;
+    std::vector<double> seconds, peaks, kept, keptPrivate;
     qint64 bytes = 0;
     void add(const Run &run)
     {
@@ -276,7 +281,8 @@ void report(const char *what, const Figures &figures, const Figures &reference)
                 *std::min_element(figures.seconds.begin(), figures.seconds.end()),
                 *std::max_element(figures.seconds.begin(), figures.seconds.end()),
                 time / median(reference.seconds), median(figures.peaks), figures.bytes / 1048576.0);
-    if (!figures.kept.empty()) std::printf("  kept %5.1f MB", median(figures.kept));
+    if (!figures.kept.empty())
+        std::printf("  kept %5.1f MB (own %5.1f MB)", median(figures.kept), median(figures.keptPrivate));
     std::printf("\n");
 }
 } // namespace
@@ -337,7 +343,9 @@ int main(int argc, char **argv)
                 figures.bytes = fileSize(page);
                 QFile report(kept);
                 report.open(QIODevice::ReadOnly);
-                figures.kept.push_back(report.readAll().trimmed().toDouble());
+                const QList<QByteArray> resident = report.readAll().trimmed().split(' ');
+                figures.kept.push_back(resident.value(0).toDouble());
+                figures.keptPrivate.push_back(resident.value(1).toDouble());
             };
             window(kind.window, QString());
             window(kind.orderedWindow, order);

@@ -316,6 +316,12 @@ public:
         m_ahead.fill(std::move(offsets), m_header.recordLength, m_file);
     }
 
+    void walkEnded() override
+    {
+        m_record = nullptr;
+        m_ahead.release();
+    }
+
     void seek(qint64 position) override
     {
         if (position < 0 || position >= m_header.recordCount) {

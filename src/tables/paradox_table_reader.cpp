@@ -92,6 +92,12 @@ public:
         m_ahead.fill(positions, m_header.recordSize, m_file, check, m_header.headerSize, m_header.blockSize);
     }
 
+    void walkEnded() override
+    {
+        m_record = nullptr;
+        m_ahead.release();
+    }
+
     // The block and the record in it follow from the position; the block
     // last sought stays read, so records sought in block order cost no reads.
     void seek(qint64 position) override

@@ -41,6 +41,15 @@ void RecordReadAhead::fill(std::vector<qint64> offsets, qint64 size, QFile &file
     m_span = QByteArray();
 }
 
+void RecordReadAhead::release()
+{
+    m_offsets = {};
+    m_kept = {};
+    m_records = QByteArray();
+    m_span = QByteArray();
+    m_size = 0;
+}
+
 const char *RecordReadAhead::find(qint64 offset) const
 {
     const auto found = std::lower_bound(m_offsets.begin(), m_offsets.end(), offset);

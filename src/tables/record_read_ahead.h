@@ -27,6 +27,8 @@ public:
               qint64 alignFrom = 0, qint64 alignment = 1);
     // The record at offset when it was read ahead; nullptr otherwise.
     const char *find(qint64 offset) const;
+    // Lets go of every record read ahead and of the memory that held them.
+    void release();
 
 private:
     std::vector<qint64> m_offsets; // sorted

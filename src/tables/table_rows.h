@@ -92,6 +92,9 @@ public:
     virtual qsizetype readAheadCount() const { return 0; }
     // Told the positions the next seeks will go to, in the walk's order.
     virtual void readAhead(const std::vector<qint64> &positions) { Q_UNUSED(positions); }
+    // The ordered walk is over: what was read ahead for it may go. The
+    // current record is then undefined until the next seek or next().
+    virtual void walkEnded() {}
 
     // Makes the walk follow the values of some fields, as TableIndex orders
     // them, with texts by the locale's collation; asked before the first

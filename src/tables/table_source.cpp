@@ -179,6 +179,7 @@ void TableSource::buildIndex()
 
 void TableSource::releaseIndex()
 {
+    if (m_index && m_rows) m_rows->walkEnded();
     m_index.reset();
     m_heldRecords = {};
     m_indexAt = 0;
