@@ -49,6 +49,7 @@ void TableSource::close()
     m_heldRecords = {};
     m_texts.reset();
     m_atEnd = true;
+    m_onFirstRecord = false;
     m_rowsFresh = false;
     m_rowsOrder.clear();
     m_orderKeys.clear();
@@ -109,8 +110,13 @@ void TableSource::open()
 void TableSource::setIndexFieldNames(const QString &names)
 {
     if (m_rows) {
-        applyOrder(names);
-        first();
+        // The order open just applied, with the walk still on its first
+        // record: the table is not read and sorted a second time.
+        const std::optional<QList<int>> keys = TableOrder::fieldIndexes(m_rows->fields(), names);
+        if (!keys || *keys != m_orderKeys || !m_onFirstRecord) {
+            applyOrder(names);
+            first();
+        }
     }
     m_indexFieldNames = names;
 }
@@ -145,6 +151,7 @@ void TableSource::applyOrder(const QString &names)
     if (!keys) throw Failure(prefix + QStringLiteral("No index for fields '%1'").arg(names));
     releaseIndex();
     m_orderKeys = *keys;
+    m_onFirstRecord = false;
 }
 
 void TableSource::buildIndex()
@@ -220,11 +227,13 @@ void TableSource::first()
     if (!m_index && !freshRows(m_orderKeys)) buildIndex();
     if (m_index) m_indexAt = -1;
     step();
+    m_onFirstRecord = true;
 }
 
 void TableSource::next()
 {
     if (eof()) return;
+    m_onFirstRecord = false;
     step();
 }
 

@@ -113,6 +113,7 @@ private:
     QList<int> m_rowsOrder;   // the key fields m_rows walks by itself; empty: the table's order
     QList<int> m_orderKeys;   // the key fields of the order set
     bool m_atEnd = true;
+    bool m_onFirstRecord = false; // first() was the last move of the walk
     qint64 m_walked = 0;
     std::unique_ptr<const DisplayTexts> m_texts; // the user's formats as at open
     // The order of a reader that cannot order by itself; released when a walk

@@ -292,6 +292,35 @@ private slots:
         QCOMPARE(tableTexts(source), (QStringList{"a", "1", "2"}));
     }
 
+    // The window opens the table with the order kept from the last generate,
+    // then sets the order its field holds: the same order is not built twice.
+    void anOrderIsBuiltOnceWhenOpenAlreadyAppliedIt()
+    {
+        const QString file = path(QStringLiteral("many.csv"));
+        QByteArray text = "n;t\n";
+        for (int i = 0; i < 5000; ++i) text += QByteArray::number(5000 - i) + ";x\n";
+        writeBytes(file, text);
+        int builds = 0; // the index reports its 4096th record once a build
+        TableSource source;
+        source.setProgress([&](qint64 done, qint64) {
+            if (done == 4096) ++builds;
+            return true;
+        });
+        source.setTableName(file);
+        source.setIndexFieldNames(QStringLiteral("N"));
+        source.open();
+        source.setIndexFieldNames(QStringLiteral("n"));
+        QCOMPARE(builds, 1);
+        QCOMPARE(source.displayText(0), QStringLiteral("1"));
+
+        source.next();
+        source.setIndexFieldNames(QStringLiteral("n")); // moved on: from the first record again
+        QCOMPARE(builds, 2);
+        QCOMPARE(source.displayText(0), QStringLiteral("1"));
+        source.setIndexFieldNames(QStringLiteral("t"));
+        QCOMPARE(builds, 3);
+    }
+
     void tableChoice()
     {
         const QString file = path(QStringLiteral("two.sqlite"));
