@@ -176,6 +176,7 @@ void TForm2::showFallback(const std::exception &error)
     m_fallback->setPageKnown(!m_pagePath.isEmpty());
     connect(m_fallback, &ViewFallback::openInBrowser, this, &TForm2::openPageInDesktopBrowser);
     m_browserLayout->addWidget(m_fallback);
+    m_fallback->show(); // a layout shows a widget added to a shown window only on a later turn
 }
 
 void TForm2::rendererEnded(RendererEnd how, int exitCode)
