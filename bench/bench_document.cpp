@@ -35,38 +35,41 @@ double processorMs(int who)
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-Time timeCommand(const QString &command)
+// The wall time of work, and the processor time of this program (RUSAGE_SELF)
+// or of the children it waited for (RUSAGE_CHILDREN).
+Time timed(int who, const std::function<void()> &work)
 {
-    const double before = processorMs(RUSAGE_CHILDREN);
+    const double before = processorMs(who);
     QElapsedTimer timer;
     timer.start();
-    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command});
-    return {timer.nsecsElapsed() / 1e6, processorMs(RUSAGE_CHILDREN) - before};
+    work();
+    return {timer.nsecsElapsed() / 1e6, processorMs(who) - before};
+}
+
+Time timeCommand(const QString &command)
+{
+    return timed(RUSAGE_CHILDREN, [&] { QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command}); });
 }
 
 Time timeLoad(const QString &path)
 {
     Memo memo;
-    const double before = processorMs(RUSAGE_SELF);
-    QElapsedTimer timer;
-    timer.start();
-    memo.loadDocument(path);
-    // The text as one piece, as saving or searching asks for it next.
-    if (memo.utf8View().isEmpty())
-        std::fprintf(stderr, "nothing loaded\n");
-    return {timer.nsecsElapsed() / 1e6, processorMs(RUSAGE_SELF) - before};
+    return timed(RUSAGE_SELF, [&] {
+        memo.loadDocument(path);
+        // The text as one piece, as saving or searching asks for it next.
+        if (memo.utf8View().isEmpty())
+            std::fprintf(stderr, "nothing loaded\n");
+    });
 }
 
 // The editor's own share of a load: a new editor taking the text it would hold.
 Time timeTaking(const QByteArray &utf8)
 {
     Memo memo;
-    const double before = processorMs(RUSAGE_SELF);
-    QElapsedTimer timer;
-    timer.start();
-    memo.replaceAllTextUtf8(utf8);
-    (void)memo.utf8View();
-    return {timer.nsecsElapsed() / 1e6, processorMs(RUSAGE_SELF) - before};
+    return timed(RUSAGE_SELF, [&] {
+        memo.replaceAllTextUtf8(utf8);
+        (void)memo.utf8View();
+    });
 }
 
 double median(std::vector<double> values)
