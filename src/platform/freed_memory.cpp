@@ -1,4 +1,5 @@
 #include "platform/freed_memory.h"
+#include <cstdlib> // defines __GLIBC__ on the GNU C library
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
