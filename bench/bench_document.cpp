@@ -7,6 +7,7 @@
 // measured in a process of its own (this program again, with --peak FILE). For
 // the editor's own share, a new editor takes the text it would hold from memory.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_document [megabytes] [rounds]
+#include "bench_support.h"
 #include "editor/memo.h"
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
@@ -72,23 +73,6 @@ Time timeTaking(const QByteArray &utf8)
     });
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-QByteArray makeDocument(qsizetype size)
-{
-    const QByteArray line = QByteArray("<TR><TD>\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! Hello, world &amp; friends</TD>"
-                                       "<TD BGCOLOR=\"#FFFFEE\">\xd2\xe0\xe1\xeb\xe8\xf6\xe0 12345</TD></TR>\r\n");
-    QByteArray text;
-    text.reserve(size + line.size());
-    while (text.size() < size) text += line;
-    return text;
-}
-
 // The resident peak of this process image, in KB (the resource usage's peak
 // would include the parent's, which this process started as a copy of).
 long peakKilobytes()
@@ -125,7 +109,7 @@ int main(int argc, char *argv[])
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     {
-        const QByteArray page = makeDocument(megabytes * 1024 * 1024);
+        const QByteArray page = makeWindows1251Page(megabytes * 1024 * 1024);
         TextListFile::writeBytes(path, page);
         TextListFile::writeBytes(utf8Path, storedToUtf8(page, TextEncoding::Windows1251));
     }

@@ -3,6 +3,7 @@
 // of the page with a paint after every key, and a jump to the end (which has
 // the lexer style the whole page once).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_highlighting [megabytes]
+#include "bench_support.h"
 #include "editor/memo.h"
 #include "text/text_list_file.h"
 #include <QApplication>
@@ -12,16 +13,6 @@
 #include <cstdio>
 
 namespace {
-QByteArray makeDocument(qsizetype size)
-{
-    const QByteArray line = QByteArray("<TR><TD>\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! Hello, world &amp; friends</TD>"
-                                       "<TD BGCOLOR=\"#FFFFEE\">\xd2\xe0\xe1\xeb\xe8\xf6\xe0 12345</TD></TR>\r\n");
-    QByteArray text;
-    text.reserve(size + line.size());
-    while (text.size() < size) text += line;
-    return text;
-}
-
 double msSince(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
 void press(QWidget &widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
@@ -74,7 +65,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.html"));
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 50;
-    TextListFile::writeBytes(path, makeDocument(megabytes * 1024 * 1024));
+    TextListFile::writeBytes(path, makeWindows1251Page(megabytes * 1024 * 1024));
     measure(path, false);
     measure(path, true);
     measure(path, false);

@@ -5,6 +5,7 @@
 // and as a whole new text, in elapsed time and processor time (user + system);
 // the medians of the rounds are printed.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_replace_all [rounds]
+#include "bench_support.h"
 #include "editor/memo.h"
 #include "editor/search_requests.h"
 #include "editor/text_search.h"
@@ -58,12 +59,6 @@ struct Times {
     }
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 } // namespace
 
 int main(int argc, char **argv)

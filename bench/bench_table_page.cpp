@@ -7,6 +7,7 @@
 // the median of several runs taken in turn, so that a busy machine weighs on
 // all of them alike.
 // Arguments: [records] [all|dbf|sqlite|paradox] [runs] [folder to make the files in and keep]
+#include "bench_support.h"
 #include "pages/table_page_stream.h"
 #include "text/text_list_file.h"
 #include "text/windows1251_buffer.h"
@@ -265,14 +266,6 @@ struct Figures {
         peaks.push_back(run.peakMegabytes);
     }
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 void report(const char *what, const Figures &figures, const Figures &reference)
 {

@@ -37,8 +37,7 @@ class DocumentFormatTest : public QObject {
     void open(const QString &name, const QByteArray &bytes)
     {
         writeFile(path(name), bytes);
-        seams->files.answers.push_back(path(name));
-        form->button(Command::Open)->click();
+        fixture->openThroughDialog(path(name));
     }
 
 private slots:

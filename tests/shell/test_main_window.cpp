@@ -237,8 +237,7 @@ private slots:
 
         // A file opened later is where the next Save writes.
         TextListFile::writeBytes(path("other.txt"), "other");
-        seams->files.answers.push_back(path("other.txt"));
-        form->button(Command::Open)->click();
+        fixture->openThroughDialog(path("other.txt"));
         form->Memo1->setSelStart(5);
         MainWindowFixture::typeIntoEditor(*form, "!");
         form->button(Command::Save)->click();
@@ -260,8 +259,7 @@ private slots:
     {
         QDir().mkpath(path("sub"));
         TextListFile::writeBytes(path("sub/page.htm"), "<P>\n");
-        seams->files.answers.push_back(path("sub/page.htm"));
-        form->button(Command::Open)->click();
+        fixture->openThroughDialog(path("sub/page.htm"));
         QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.htm"));
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 5"));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("<P>\r\n"));
@@ -277,15 +275,13 @@ private slots:
     void openingTheFileAlreadyShownChangesNothing()
     {
         TextListFile::writeBytes(path("same.txt"), "abc");
-        seams->files.answers.push_back(path("same.txt"));
-        form->button(Command::Open)->click();
+        fixture->openThroughDialog(path("same.txt"));
         form->Memo1->setSelStart(3);
         MainWindowFixture::typeIntoEditor(*form, "d");
         form->button(Command::Save)->click(); // saves to the opened file
         form->Memo1->setSelStart(1);
         form->Memo1->setSelLength(2);
-        seams->files.answers.push_back(path("same.txt"));
-        form->button(Command::Open)->click();
+        fixture->openThroughDialog(path("same.txt"));
         QCOMPARE(form->Memo1->selStart(), 1);
         QCOMPARE(form->Memo1->selLength(), 2);
         QVERIFY(form->Memo1->canUndoLast());

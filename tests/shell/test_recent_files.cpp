@@ -38,11 +38,6 @@ class RecentFilesTest : public QObject {
         writeFile(path(name), text);
         return path(name);
     }
-    void openThroughDialog(const QString &file)
-    {
-        seams->files.answers.push_back(file);
-        form->button(Command::Open)->click();
-    }
 
 private slots:
     void init()
@@ -113,8 +108,8 @@ private slots:
         QVERIFY(at > 0 && fileItems[at - 1]->isSeparator());
 
         const QString a = page("a.html"), b = page("b.html");
-        openThroughDialog(a);
-        openThroughDialog(b);
+        fixture->openThroughDialog(a);
+        fixture->openThroughDialog(b);
         QCOMPARE(shownPaths(), (QStringList{b, a}));
         QVERIFY(recentMenu()->menuAction()->isEnabled());
 
@@ -122,7 +117,7 @@ private slots:
         form->button(Command::SaveAs)->click();
         QCOMPARE(shownPaths(), (QStringList{path("c.html"), b, a}));
 
-        openThroughDialog(a);
+        fixture->openThroughDialog(a);
         form->Memo1->replaceSelection(QStringLiteral("!"));
         form->button(Command::Save)->click();
         QCOMPARE(shownPaths(), (QStringList{a, path("c.html"), b}));
@@ -130,7 +125,7 @@ private slots:
 
         // A cancelled or failed Open changes nothing.
         form->button(Command::Open)->click();
-        openThroughDialog(path("missing.html"));
+        fixture->openThroughDialog(path("missing.html"));
         QCOMPARE(shownPaths(), (QStringList{a, path("c.html"), b}));
     }
 
@@ -139,7 +134,7 @@ private slots:
         QStringList opened;
         for (int i = 1; i <= 12; ++i) {
             opened.prepend(page(QStringLiteral("p%1.html").arg(i)));
-            openThroughDialog(opened.first());
+            fixture->openThroughDialog(opened.first());
         }
         QCOMPARE(shownPaths(), opened.first(10));
         QCOMPARE(entries().last()->text(), QStringLiteral("1&0 ") + opened[9]);
@@ -151,8 +146,8 @@ private slots:
     void anEntryOpensItsFileAsOpenDoes()
     {
         const QString a = page("a.html", "first\nsecond"), b = page("b.html");
-        openThroughDialog(a);
-        openThroughDialog(b);
+        fixture->openThroughDialog(a);
+        fixture->openThroughDialog(b);
         form->Memo1->replaceSelection(QStringLiteral("typed"));
         entries().at(1)->trigger();
         // Open asks nothing about a modified document, and neither does an entry.
@@ -170,8 +165,8 @@ private slots:
     void aMissingFileIsGreyedAndKept()
     {
         const QString a = page("a.html"), b = page("b.html");
-        openThroughDialog(a);
-        openThroughDialog(b);
+        fixture->openThroughDialog(a);
+        fixture->openThroughDialog(b);
         QFile::remove(a);
         emit recentMenu()->aboutToShow();
         QCOMPARE(shownPaths(), (QStringList{b, a}));
@@ -186,8 +181,8 @@ private slots:
     void anEntryThatCannotBeOpenedSaysWhyAndStays()
     {
         const QString a = page("a.html"), b = page("b.html", "shown");
-        openThroughDialog(a);
-        openThroughDialog(b);
+        fixture->openThroughDialog(a);
+        fixture->openThroughDialog(b);
         QAction *entry = entries().at(1);
         QFile::remove(a); // after the menu was shown
         entry->trigger();
@@ -200,7 +195,7 @@ private slots:
 
     void clearEmptiesTheListAndTheFile()
     {
-        openThroughDialog(page("a.html"));
+        fixture->openThroughDialog(page("a.html"));
         for (QAction *item : recentMenu()->actions())
             if (item->objectName() == u"RecentFilesClear")
                 item->trigger();

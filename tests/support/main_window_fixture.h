@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -61,6 +62,12 @@ public:
         window.show();
         QApplication::setActiveWindow(&window);
         window.Memo1->setFocus();
+    }
+    // Open in the window, with the file chooser answering this file.
+    void openThroughDialog(const QString &file)
+    {
+        m_seams->files.answers.push_back(file);
+        m_window->button(Command::Open)->click();
     }
     // Types the text into the window's editor key by key, as the user does.
     static void typeIntoEditor(TForm1 &window, const char *text)
