@@ -19,11 +19,15 @@ QString memoryLimit() { return QString::number(Protocol::addressSpaceBytes >> 20
 
 } // namespace
 
-QString accessReaderEndReason(int waitStatus, std::chrono::microseconds processorTime)
+QString accessReaderEndReason(const AccessReaderEnd &end)
 {
+    const int waitStatus = end.waitStatus;
     if (WIFSIGNALED(waitStatus)) {
         const int signal = WTERMSIG(waitStatus);
-        const bool limitReached = processorTime >= std::chrono::seconds(Protocol::cpuSeconds);
+        const bool limitReached = end.processorTime >= std::chrono::seconds(Protocol::cpuSeconds);
+        // Resident memory is part of the address space, so this much of it
+        // leaves the next allocation little room below the limit.
+        const bool memoryFull = end.peakResidentBytes >= (long long)(Protocol::addressSpaceBytes / 8 * 7);
         if (signal == SIGXCPU || (signal == SIGKILL && limitReached))
             return QStringLiteral("Reading it took more than %1 seconds of processor time, so the file is damaged")
                 .arg(Protocol::cpuSeconds);
@@ -38,6 +42,9 @@ QString accessReaderEndReason(int waitStatus, std::chrono::microseconds processo
         case SIGABRT:
         case SIGTRAP:
         case SIGSYS:
+            if (memoryFull)
+                return QStringLiteral("Its reader used up its %1 MB of memory on it (%2): the file is damaged or too large")
+                    .arg(memoryLimit(), signalName(signal));
             return QStringLiteral("Its reader crashed on it (%1): the file is damaged or needs more than %2 MB of memory")
                 .arg(signalName(signal), memoryLimit());
         default:

@@ -236,5 +236,5 @@ void AccessReaderProcess::failFromEnd()
     const auto time = [](const timeval &spent) {
         return std::chrono::seconds(spent.tv_sec) + std::chrono::microseconds(spent.tv_usec);
     };
-    throw Failure(accessReaderEndReason(status, time(usage.ru_utime) + time(usage.ru_stime)));
+    throw Failure(accessReaderEndReason({status, time(usage.ru_utime) + time(usage.ru_stime), usage.ru_maxrss * 1024LL}));
 }

@@ -323,26 +323,60 @@ private slots:
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
 
-    // A SIGKILL is the limit's only after the limit's processor time is used.
-    void endReasonWeighsProcessorTime_data()
+    // Files on which libmdb itself fails, kept in damaged/ (see NOTICE.md):
+    // the program names the reason, told by the file name's first word.
+    void filesThatBreakLibmdbAreNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        const QMap<QString, QString> reasons{
+            {QStringLiteral("memory"), QStringLiteral("Its reader used up its 1024 MB of memory on it")},
+            {QStringLiteral("crash"), QStringLiteral("Its reader crashed on it")},
+        };
+        const QDir folder(QStringLiteral(TEST_DATA_DIR "/access/damaged"));
+        for (const QString &name : folder.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+            QTest::newRow(qPrintable(name)) << folder.filePath(name) << reasons.value(name.section(u'-', 0, 0));
+    }
+    void filesThatBreakLibmdbAreNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        QVERIFY2(!reason.isEmpty(), "a file name whose first word names no reason");
+        const QString message = openingOutcome(file);
+        QVERIFY2(message.contains(QStringLiteral("Cannot read Access database")), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+
+    // A SIGKILL is the processor-time limit's only after its time is used; a
+    // crash is the memory limit's only once nearly all of it was held.
+    void endReasonWeighsTimeAndMemory_data()
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<int>("peakMegabytes");
         QTest::addColumn<QString>("reason");
-        const QString limit = QStringLiteral("took more than 30 seconds of processor time");
+        const QString timeLimit = QStringLiteral("took more than 30 seconds of processor time");
         const QString outside = QStringLiteral("killed from outside");
-        QTest::newRow("SIGKILL at once") << int(SIGKILL) << 200 << outside;
-        QTest::newRow("SIGKILL just short of the limit") << int(SIGKILL) << 29999 << outside;
-        QTest::newRow("SIGKILL after the limit's time") << int(SIGKILL) << 31000 << limit;
-        QTest::newRow("SIGXCPU") << int(SIGXCPU) << 30000 << limit;
+        const QString memoryLimit = QStringLiteral("used up its 1024 MB of memory on it (signal 6, SIGABRT)");
+        QTest::newRow("SIGKILL at once") << int(SIGKILL) << 200 << 40 << outside;
+        QTest::newRow("SIGKILL holding much memory") << int(SIGKILL) << 5000 << 1000 << outside;
+        QTest::newRow("SIGKILL just short of the limit") << int(SIGKILL) << 29999 << 40 << outside;
+        QTest::newRow("SIGKILL after the limit's time") << int(SIGKILL) << 31000 << 40 << timeLimit;
+        QTest::newRow("SIGXCPU") << int(SIGXCPU) << 30000 << 40 << timeLimit;
+        QTest::newRow("abort with the memory full") << int(SIGABRT) << 3000 << 990 << memoryLimit;
+        QTest::newRow("abort with memory to spare") << int(SIGABRT) << 3000 << 600 << "crashed on it (signal 6, SIGABRT)";
     }
-    void endReasonWeighsProcessorTime()
+    void endReasonWeighsTimeAndMemory()
     {
         QFETCH(int, signal);
         QFETCH(int, milliseconds);
+        QFETCH(int, peakMegabytes);
         QFETCH(QString, reason);
-        const int killedBySignal = signal; // the wait status of a process a signal ended (no core)
-        const QString message = accessReaderEndReason(killedBySignal, std::chrono::milliseconds(milliseconds));
+        AccessReaderEnd end;
+        end.waitStatus = signal; // the wait status of a process a signal ended (no core)
+        end.processorTime = std::chrono::milliseconds(milliseconds);
+        end.peakResidentBytes = (long long)peakMegabytes << 20;
+        const QString message = accessReaderEndReason(end);
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
 };
