@@ -222,11 +222,15 @@ private slots:
     void libmdbPrintingStaysApartFromTheAnswers_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("offset"); // of a byte changed in the file, or -1
         QTest::addColumn<char>("byte");
         QTest::addColumn<QString>("expected"); // the table's first line of texts, or a part of the failure
         QTest::newRow("damaged properties of a table") << "compIndexTestV2000.mdb" << qint64(60090) << char(0x0d)
                                                        << "CD_AGENTE|RS_AGENTE|DC_AGENTE";
+        QTest::newRow("damaged rows") << "damaged/prints-16ff32d9efc4.mdb" << qint64(-1) << char(0)
+                                      << "Table \"Table1\" is damaged: 0 of its 2 rows can be read";
+        QTest::newRow("a damaged table definition") << "damaged/prints-12152b6eb078.mdb" << qint64(-1) << char(0)
+                                                    << "Table \"Table1\" cannot be read";
     }
     void libmdbPrintingStaysApartFromTheAnswers()
     {
@@ -236,7 +240,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         QByteArray bytes = readBytes(fixture(file));
-        bytes[offset] = byte;
+        if (offset >= 0) bytes[offset] = byte;
         const QString damaged = dir.filePath(QStringLiteral("damaged.mdb"));
         writeBytes(damaged, bytes);
 
@@ -334,7 +338,7 @@ private slots:
             {QStringLiteral("crash"), QStringLiteral("Its reader crashed on it")},
         };
         const QDir folder(QStringLiteral(TEST_DATA_DIR "/access/damaged"));
-        for (const QString &name : folder.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+        for (const QString &name : folder.entryList({QStringLiteral("memory-*.mdb"), QStringLiteral("crash-*.mdb")}, QDir::Files))
             QTest::newRow(qPrintable(name)) << folder.filePath(name) << reasons.value(name.section(u'-', 0, 0));
     }
     void filesThatBreakLibmdbAreNamed()
