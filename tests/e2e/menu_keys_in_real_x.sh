@@ -7,7 +7,9 @@
 # the editor is still Exit, which asks first about the change.
 #   menu_keys_in_real_x.sh PROGRAM
 # Exit 77 (skipped) when a tool is missing outside CI; in CI a missing tool fails.
-# With TAGLOOM_SHOTS_DIR set, leaves screenshots of the open menu and the bar there.
+# With TAGLOOM_SHOTS_DIR set, leaves screenshots (XWD, and PNG where convert
+# makes one) of the open menu and the bar there (a capture of the whole screen
+# shows Qt's menus and dialogs black under Xvfb).
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -34,8 +36,8 @@ fail() {
 shot() {
   [ -n "${TAGLOOM_SHOTS_DIR:-}" ] || return 0
   mkdir -p "$TAGLOOM_SHOTS_DIR"
-  xwd -root -silent -out "$work/shot.xwd"
-  convert "$work/shot.xwd" "$TAGLOOM_SHOTS_DIR/$1.png"
+  xwd -root -silent -out "$TAGLOOM_SHOTS_DIR/$1.xwd"
+  convert "$TAGLOOM_SHOTS_DIR/$1.xwd" "$TAGLOOM_SHOTS_DIR/$1.png" 2>/dev/null || true
 }
 
 start_xvfb 1280x1024

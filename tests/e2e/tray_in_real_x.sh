@@ -11,8 +11,8 @@
 #   which stands far from the screen's top-left corner.
 #   tray_in_real_x.sh PROGRAM
 # Exit 77 (skipped) when a tool is missing outside CI; in CI a missing tool fails.
-# With TAGLOOM_SHOTS_DIR set, leaves screenshots of the tray, the icon's open
-# menu and the question there.
+# With TAGLOOM_SHOTS_DIR set, leaves screenshots (XWD, and PNG where convert
+# makes one) of the tray, the icon's open menu and the question there.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -34,11 +34,17 @@ fail() {
   exit 1
 }
 
+# shot NAME [WINDOW]: the screen, or one window (a capture of the whole screen
+# shows Qt's menus and dialogs black under Xvfb).
 shot() {
   [ -n "${TAGLOOM_SHOTS_DIR:-}" ] || return 0
   mkdir -p "$TAGLOOM_SHOTS_DIR"
-  xwd -root -silent -out "$work/shot.xwd"
-  convert "$work/shot.xwd" "$TAGLOOM_SHOTS_DIR/$1.png"
+  if [ $# -gt 1 ]; then
+    xwd -id "$2" -silent -out "$TAGLOOM_SHOTS_DIR/$1.xwd"
+  else
+    xwd -root -silent -out "$TAGLOOM_SHOTS_DIR/$1.xwd"
+  fi
+  convert "$TAGLOOM_SHOTS_DIR/$1.xwd" "$TAGLOOM_SHOTS_DIR/$1.png" 2>/dev/null || true
 }
 
 start_xvfb 1920x1080
@@ -91,12 +97,14 @@ icon_in_socket() {
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] || return 1
   ancestors "$socket" | grep -qxF -f <(xdotool search --class trayer)
 }
-# colours_in XWD_FILE: how many different pixel values the picture holds (32 bits a pixel).
+# colours_in XWD_FILE: how many different pixel values the picture holds.
 colours_in() {
-  local header ncolours
-  header=$(od -An -N4 -tu4 --endian=big "$1" | tr -d ' ')
-  ncolours=$(od -An -j76 -N4 -tu4 --endian=big "$1" | tr -d ' ')
-  tail -c +$((header + ncolours * 12 + 1)) "$1" | od -An -v -tx4 -w4 | sort -u | wc -l
+  local header bits ncolours
+  field() { od -An -j"$2" -N4 -tu4 --endian=big "$1" | tr -d ' '; }
+  header=$(field "$1" 0)
+  bits=$(field "$1" 44)
+  ncolours=$(field "$1" 76)
+  tail -c +$((header + ncolours * 12 + 1)) "$1" | od -An -v -tx1 -w$((bits / 8)) | sort -u | wc -l
 }
 # The icon's picture, read back from the screen, is more than one plain colour.
 icon_drawn() {
@@ -166,7 +174,7 @@ question() { xdotool search --onlyvisible --name '^Warning$' | head -n1; }
 question_shown() { [ -n "$(question)" ]; }
 wait_for "the question" question_shown
 sleep 0.5
-shot question
+shot question "$(question)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 window_x=$((X + WIDTH / 2))
 window_y=$((Y + HEIGHT / 2))
