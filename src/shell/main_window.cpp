@@ -3,7 +3,6 @@
 #include "editor/memo.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
-#include "platform/screen_fit.h"
 #include "shell/address_box.h"
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
@@ -15,6 +14,7 @@
 #include "shell/file_drop.h"
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
+#include "shell/menu_bar_keys.h"
 #include "shell/recent_files_menu.h"
 #include "shell/recovery_copies.h"
 #include "shell/settings_and_clock.h"
@@ -72,15 +72,6 @@ bool isTextEditingKey(const QKeySequence &keys)
         QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V),
         QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Delete)};
     return editing.contains(keys);
-}
-
-// Windows and dialogs of the program, not its popups and tooltips.
-bool opensOnScreen(const QWidget &widget)
-{
-    if (!widget.isWindow())
-        return false;
-    const Qt::WindowType type = widget.windowType();
-    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
 }
 
 QFont sized(QFont font, int pointSize)
@@ -285,14 +276,12 @@ void TForm1::buildMenus()
     }
     // The captions carry no access letters: F10 opens the first menu, and the
     // arrow keys go on from there.
+    auto *menuBarKeys = new MenuBarKeys(*menuBar(), *Memo1);
     auto *menuKey = new QAction(this);
     menuKey->setObjectName(QStringLiteral("MenuBarKey"));
     menuKey->setShortcut(QKeySequence(Qt::Key_F10));
     menuKey->setShortcutContext(Qt::WindowShortcut);
-    connect(menuKey, &QAction::triggered, this, [this] {
-        if (!menuBar()->actions().isEmpty())
-            menuBar()->setActiveAction(menuBar()->actions().constFirst());
-    });
+    connect(menuKey, &QAction::triggered, menuBarKeys, &MenuBarKeys::toggle);
     addAction(menuKey);
     m_windowShortcuts.insert(menuKey->shortcut());
 }
@@ -556,10 +545,11 @@ bool TForm1::leavesKeyToPopup(QEvent *event) const
         && m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
 }
 
+// The menu bar with the keyboard keeps Esc, which leaves the bar.
 bool TForm1::claimsShortcut(QObject *watched, QEvent *event) const
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || QApplication::activePopupWidget())
+    if (!widget || widget->window() != this || QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(widget))
         return false;
     const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
     if ((widget == ComboBox1 || ComboBox1->isAncestorOf(widget)) && isTextEditingKey(keys))
@@ -579,10 +569,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
-        break;
-    case QEvent::Show:
-        if (auto *window = qobject_cast<QWidget *>(watched); window && opensOnScreen(*window))
-            ScreenFit::keepOnScreen(*window);
         break;
     case QEvent::KeyRelease:
         if (watched == BitBtn1)

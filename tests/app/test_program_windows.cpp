@@ -1,9 +1,11 @@
 #include "app/program_windows.h"
 #include "editor/memo.h"
+#include "shell/status_bar.h"
 #include "support/main_window_fixture.h"
 #include "text/text_list_file.h"
 #include "web/preview_window.h"
 #include <QApplication>
+#include <QScreen>
 #include <QToolButton>
 #include "app/qt_translations.h"
 #include <QTranslator>
@@ -135,6 +137,16 @@ private slots:
         QCOMPARE(TextListFile::readBytes(path("exit.html")), QByteArray("a"));
     }
 
+
+    // Offscreen the screen is 800 x 600, too small for the window's stored place.
+    void windowsOpenInsideTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        QTRY_VERIFY(area.contains(form->frameGeometry()));
+        QCOMPARE(form->size(), QSize(719, 590));
+        for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
+            QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+    }
 
     // Qt's own dialogs, standard buttons and line-edit menus follow the user's language.
     void qtsOwnTextsFollowTheUsersLanguage()
