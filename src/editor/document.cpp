@@ -145,7 +145,7 @@ void Document::replaceAsOneChange(QByteArrayView utf8)
     std::unique_ptr<TextBuffer::Stored> built = builder->finish();
     clearUndo();
     const qint64 shownUnits = m_units;
-    std::unique_ptr<TextBuffer::Stored> before = m_buffer.show(std::move(built));
+    std::unique_ptr<TextBuffer::Stored> before = m_buffer.showStored(std::move(built));
     m_other = {std::move(before), shownUnits, prefix + removedSize, prefix + inserted.size()};
     m_units = utf16Units(utf8);
     ++m_textVersion;
@@ -157,7 +157,7 @@ void Document::replaceAsOneChange(QByteArrayView utf8)
 
 void Document::showBuilt(std::unique_ptr<TextBuffer::Stored> text, qint64 units)
 {
-    m_buffer.show(std::move(text));
+    m_buffer.showStored(std::move(text));
     m_units = units;
     ++m_textVersion;
     clearUndo();
@@ -343,7 +343,7 @@ void Document::swapWithOther()
     const qint64 caret = m_other.caret;
     const qint64 currentCaret = m_other.currentCaret;
     const qint64 units = m_other.units;
-    std::unique_ptr<TextBuffer::Stored> before = m_buffer.show(std::move(m_other.text));
+    std::unique_ptr<TextBuffer::Stored> before = m_buffer.showStored(std::move(m_other.text));
     m_other = {std::move(before), shownUnits, currentCaret, caret};
     m_units = units;
     ++m_textVersion;

@@ -171,7 +171,7 @@ std::unique_ptr<TextBuffer::Builder> Memo::build(qint64 size)
     return std::make_unique<ScintillaTextBuilder>(*this, size, m_highlighting);
 }
 
-std::unique_ptr<TextBuffer::Stored> Memo::show(std::unique_ptr<Stored> text)
+std::unique_ptr<TextBuffer::Stored> Memo::showStored(std::unique_ptr<Stored> text)
 {
     void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));

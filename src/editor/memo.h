@@ -88,7 +88,7 @@ private:
     void select(qint64 anchor, qint64 caret) override;
     qint64 caret() const override;
     std::unique_ptr<Builder> build(qint64 size) override;
-    std::unique_ptr<Stored> show(std::unique_ptr<Stored> text) override;
+    std::unique_ptr<Stored> showStored(std::unique_ptr<Stored> text) override;
 
     void onModified(int position, int type, const char *text, int length, int linesAdded);
     void installDocument(void *document);

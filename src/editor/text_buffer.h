@@ -50,5 +50,5 @@ public:
     virtual std::unique_ptr<Builder> build(qint64 size) = 0; // throws Failure
     // Shows a stored text in place of the shown one, which is returned stored.
     // No change is reported for either.
-    virtual std::unique_ptr<Stored> show(std::unique_ptr<Stored> text) = 0;
+    virtual std::unique_ptr<Stored> showStored(std::unique_ptr<Stored> text) = 0;
 };

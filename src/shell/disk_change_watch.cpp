@@ -6,19 +6,20 @@
 #include "text/text_list_file.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace {
 // The document as the guard sees it: the editor, and Open for reloading.
 class EditorDocument : public DiskChangeGuard::Document {
 public:
-    EditorDocument(Document &document, FileCommands &files) : m_document(document), m_files(files) {}
+    EditorDocument(::Document &document, FileCommands &files) : m_document(document), m_files(files) {}
 
     bool modified() const override { return m_document.modifiedMark(); }
 
     // Decoded as Load document decodes it.
     bool holdsTextOf(const QString &path) const override
     {
-        if (QFileInfo(path).size() > Document::Capacity)
+        if (QFileInfo(path).size() > ::Document::Capacity)
             return false;
         try {
             const QByteArray raw = TextListFile::readBytes(path);
@@ -34,7 +35,7 @@ public:
     void markModified() override { m_document.setModifiedMark(true); }
 
 private:
-    Document &m_document;
+    ::Document &m_document;
     FileCommands &m_files;
 };
 } // namespace

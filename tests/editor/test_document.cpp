@@ -43,7 +43,7 @@ public:
     void select(qint64 anchor, qint64 caret) override { m_anchor = anchor; m_caret = caret; }
     qint64 caret() const override { return m_caret; }
     std::unique_ptr<Builder> build(qint64) override { return std::make_unique<ByteArrayBuilder>(); }
-    std::unique_ptr<Stored> show(std::unique_ptr<Stored> text) override
+    std::unique_ptr<Stored> showStored(std::unique_ptr<Stored> text) override
     {
         auto previous = std::make_unique<ByteArrayText>(m_text);
         m_text = static_cast<ByteArrayText &>(*text).bytes;
