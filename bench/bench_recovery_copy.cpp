@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     // would hide what the copies cost.
     TForm1 form;
     Memo &memo = *form.Memo1;
-    memo.replaceAllTextUtf8(text);
+    memo.document().replaceAll(text);
     memo.setFocus();
     memo.setSelStart(memo.characterCount() / 2);
     RecoveryCopies &recovery = form.recovery();

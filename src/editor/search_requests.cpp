@@ -29,9 +29,9 @@ void replaceAll(Memo &memo, const QString &search, const QString &replacement)
     memo.setHideSelection(true);
     const QByteArrayView current = memo.utf8View();
     QByteArray text(current.data(), current.size());
-    const auto result = TextSearch::replaceAllUtf8(text, search.toUtf8(), replacement.toUtf8(), Memo::Capacity);
+    const auto result = TextSearch::replaceAllUtf8(text, search.toUtf8(), replacement.toUtf8(), Document::Capacity);
     if (result.replacements > 0) {
-        memo.replaceTextAsOneChange(text);
+        memo.document().replaceAsOneChange(text);
         memo.setSelStart(TextSearch::utf16Length(QByteArrayView(text).first(result.caret)));
     }
     memo.setHideSelection(false);

@@ -4,7 +4,6 @@
 #include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
-#include "shell/recovery_copies.h"
 #include "shell/status_bar.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
@@ -43,9 +42,7 @@ void FileCommands::open()
 
 void FileCommands::openPath(const QString &path)
 {
-    if (m_recovery)
-        m_recovery->keepBeforeDiscard();
-    m_memo.loadDocument(path);
+    m_memo.document().load(path);
     setSavePath(QFileInfo(path).absoluteFilePath());
     m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
     refreshEditorPanels();
@@ -60,9 +57,7 @@ void FileCommands::setSavePath(const QString &path)
 
 void FileCommands::newDocument()
 {
-    if (m_recovery)
-        m_recovery->keepBeforeDiscard();
-    m_memo.newDocument();
+    m_memo.document().clear();
     setSavePath(QString());
 }
 
@@ -72,8 +67,8 @@ void FileCommands::save()
         saveAs();
         return;
     }
-    m_memo.writeDocument(m_savePath);
-    m_memo.setModifiedMark(false);
+    m_memo.document().write(m_savePath);
+    m_memo.document().setModifiedMark(false);
     setSavePath(m_savePath);
     emit fileSaved(m_savePath);
 }
@@ -82,8 +77,8 @@ void FileCommands::saveAs()
 {
     if (!m_saveDialog.execute(m_owner))
         return;
-    m_memo.writeDocument(m_saveDialog.fileName());
-    m_memo.setModifiedMark(false);
+    m_memo.document().write(m_saveDialog.fileName());
+    m_memo.document().setModifiedMark(false);
     setSavePath(QFileInfo(m_saveDialog.fileName()).absoluteFilePath());
     emit fileSaved(m_savePath);
 }
@@ -93,7 +88,7 @@ void FileCommands::print()
     if (!seams().dialogs->askPrint(m_owner, printer()))
         return;
     try {
-        printDocumentLines(printer(), m_memo.documentLines(), m_memo.editorFont(), m_memo.fontColour());
+        printDocumentLines(printer(), m_memo.document().lines(), m_memo.editorFont(), m_memo.fontColour());
     } catch (...) {
         // A print that fails ends quietly.
     }

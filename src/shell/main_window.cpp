@@ -370,8 +370,7 @@ void TForm1::buildFeatures()
 {
     m_fileCommands = new FileCommands(this, *Memo1, *StatusBar2, OpenDialog1, SaveDialog1);
     new RecentFilesMenu(*extraSection(QStringLiteral("N1")), *m_fileCommands);
-    m_recovery = new RecoveryCopies(this, *Memo1, *m_fileCommands, *StatusBar2, *extraSection(QStringLiteral("N1")));
-    m_fileCommands->setRecoveryCopies(m_recovery);
+    m_recovery = new RecoveryCopies(this, Memo1->document(), *m_fileCommands, *StatusBar2, *extraSection(QStringLiteral("N1")));
     m_editorLook = new EditorLook(this, *Memo1);
     m_settingsAndClock = new SettingsAndClock({this, *Memo1, *Panel1, *Panel2, *StatusBar1, *StatusBar2});
     m_insertion = new Insertion(this, *Memo1, *PopupMenu1, *ColorBox1, OpenDialog1);
@@ -381,12 +380,10 @@ void TForm1::buildFeatures()
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
     m_tray = new TrayFeature(this);
     m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
-    m_encodingReopen = new EncodingReopen(this, *Memo1, *m_fileCommands, *StatusBar2);
-    connect(m_encodingReopen, &EncodingReopen::modifiedTextAboutToBeDiscarded, m_recovery,
-            [this] { m_recovery->keepBeforeDiscard(); });
+    m_encodingReopen = new EncodingReopen(this, Memo1->document(), *m_fileCommands, *StatusBar2);
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
     new FileDrop(*this, *m_fileCommands);
-    new DiskChangeWatch(this, *Memo1, *m_fileCommands);
+    new DiskChangeWatch(this, Memo1->document(), *m_fileCommands);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
@@ -412,7 +409,7 @@ void TForm1::FormCreate()
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();
         if (QFileInfo::exists(QStringLiteral("HTML.txt")))
-            Memo1->loadDocument(QStringLiteral("HTML.txt"));
+            Memo1->document().load(QStringLiteral("HTML.txt"));
     });
     m_recovery->takeOverLeftBehind();
 }
@@ -485,7 +482,7 @@ void TForm1::PageControl1Change()
         Memo1->setVisible(true);
         return;
     }
-    Memo1->writeDocument(QStringLiteral("Htmltest.html"));
+    Memo1->document().write(QStringLiteral("Htmltest.html"));
     ShellOpen(this, QStringLiteral("Htmltest.html"), ShowMode::Minimised);
     const QScopedValueRollback selecting(m_selectingTab, true);
     PageControl1->setCurrentIndex(0);

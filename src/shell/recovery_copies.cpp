@@ -1,5 +1,5 @@
 #include "shell/recovery_copies.h"
-#include "editor/memo.h"
+#include "editor/document.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
@@ -22,37 +22,33 @@ namespace {
 constexpr int kDefaultDelay = 30000;
 constexpr int kFailurePanel = 3;
 
-QString lineEndsName(QsciScintilla::EolMode mode)
+QString lineEndsName(LineEnds ends)
 {
-    switch (mode) {
-    case QsciScintilla::EolWindows: return QStringLiteral("CRLF");
-    case QsciScintilla::EolUnix: return QStringLiteral("LF");
-    case QsciScintilla::EolMac: return QStringLiteral("CR");
-    }
-    return QStringLiteral("CRLF");
+    return ends == LineEnds::Lf ? QStringLiteral("LF") : QStringLiteral("CRLF");
 }
 
-std::optional<QsciScintilla::EolMode> lineEndsFromName(const QString &name)
+std::optional<LineEnds> lineEndsFromName(const QString &name)
 {
-    for (QsciScintilla::EolMode mode : {QsciScintilla::EolWindows, QsciScintilla::EolUnix, QsciScintilla::EolMac})
-        if (lineEndsName(mode) == name)
-            return mode;
+    for (LineEnds ends : {LineEnds::CrLf, LineEnds::Lf})
+        if (lineEndsName(ends) == name)
+            return ends;
     return std::nullopt;
 }
 } // namespace
 
-RecoveryCopies::RecoveryCopies(QWidget *owner, Memo &memo, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu)
-    : QObject(owner), m_owner(owner), m_memo(memo), m_files(files), m_editorBar(editorBar),
+RecoveryCopies::RecoveryCopies(QWidget *owner, Document &document, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu)
+    : QObject(owner), m_owner(owner), m_document(document), m_files(files), m_editorBar(editorBar),
       m_store(RecoveryFolder::path()), m_chooser(&RecoveryListDialog::choose), m_refresh(new QTimer(this)),
       m_session(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch())),
-      m_modified(memo.modifiedMark())
+      m_modified(document.modifiedMark())
 {
     m_refresh->setObjectName(QStringLiteral("RecoveryRefreshTimer"));
     m_refresh->setSingleShot(true);
     m_refresh->setInterval(refreshDelay());
     connect(m_refresh, &QTimer::timeout, this, &RecoveryCopies::refreshNow);
-    connect(&memo, &QsciScintilla::textChanged, this, &RecoveryCopies::onTextChanged);
-    connect(&memo, &Memo::modifiedMarkChanged, this, &RecoveryCopies::onMarkChanged);
+    connect(&document, &Document::changed, this, &RecoveryCopies::onTextChanged);
+    connect(&document, &Document::modifiedMarkChanged, this, &RecoveryCopies::onMarkChanged);
+    connect(&document, &Document::aboutToDiscardModifiedText, this, [this] { keepBeforeDiscard(); });
     connect(&m_writer, &RunningCopyWriter::jobDone, this, &RecoveryCopies::onRunningCopyDone);
 
     QAction *item = fileMenu.addAction(QStringLiteral("Восстановить несохранённое…"));
@@ -88,16 +84,16 @@ RecoveryCopyHeader RecoveryCopies::currentHeader() const
     RecoveryCopyHeader header;
     header.saved = seams().clock->now();
     header.savePath = m_files.rememberedSavePath();
-    header.encoding = RecoveryCopyFile::encodingName(m_memo.encoding());
-    header.lineEnds = lineEndsName(m_memo.eolMode());
-    header.characters = m_memo.characterCount();
+    header.encoding = RecoveryCopyFile::encodingName(m_document.encoding());
+    header.lineEnds = lineEndsName(m_document.lineEnds());
+    header.characters = m_document.characterCount();
     return header;
 }
 
 void RecoveryCopies::onTextChanged()
 {
     m_textKept = false;
-    if (m_memo.modifiedMark())
+    if (m_document.modifiedMark())
         m_refresh->start();
 }
 
@@ -115,10 +111,10 @@ void RecoveryCopies::onMarkChanged(bool modified)
 
 bool RecoveryCopies::keepBeforeDiscard()
 {
-    if (!m_memo.modifiedMark() || m_textKept)
+    if (!m_document.modifiedMark() || m_textKept)
         return true;
     // Written here and now, straight from the editor's text: it is about to go.
-    if (const std::optional<QString> failure = m_store.keep(currentHeader(), m_memo.utf8View())) {
+    if (const std::optional<QString> failure = m_store.keep(currentHeader(), m_document.utf8View())) {
         typedBox(BoxKind::Warning,
                  QStringLiteral("Копия текста для восстановления не записана в папку %1:\n%2")
                      .arg(QDir::toNativeSeparators(m_store.folder()), *failure),
@@ -134,7 +130,7 @@ bool RecoveryCopies::keepBeforeDiscard()
 void RecoveryCopies::refreshNow()
 {
     m_refresh->stop();
-    if (!m_memo.modifiedMark() || m_textKept) {
+    if (!m_document.modifiedMark() || m_textKept) {
         removeRunningCopy();
         return;
     }
@@ -144,7 +140,7 @@ void RecoveryCopies::refreshNow()
     }
     // The text is copied here (a plain copy of the editor's buffer); the
     // writing, with its sync to disk, happens on the writer's thread.
-    m_writer.put({runningCopyPath(), false, currentHeader(), m_memo.utf8View().toByteArray()});
+    m_writer.put({runningCopyPath(), false, currentHeader(), m_document.utf8View().toByteArray()});
     m_runningCopyAsked = true;
 }
 
@@ -236,14 +232,14 @@ void RecoveryCopies::showRestoreList()
 void RecoveryCopies::restore(const QString &keptPath)
 {
     const RecoveryCopyFile::Contents contents = m_store.load(keptPath);
-    if (contents.utf8.size() > Memo::Capacity)
+    if (contents.utf8.size() > Document::Capacity)
         throw Failure(QStringLiteral("Text exceeds memo capacity"));
     m_files.newDocument();
-    m_memo.replaceAllTextUtf8(contents.utf8);
+    m_document.replaceAll(contents.utf8);
     if (const std::optional<TextEncoding> encoding = RecoveryCopyFile::encodingFromName(contents.header.encoding))
-        m_memo.setEncoding(*encoding);
-    if (const std::optional<QsciScintilla::EolMode> mode = lineEndsFromName(contents.header.lineEnds))
-        m_memo.setEolMode(*mode);
+        m_document.setEncoding(*encoding);
+    if (const std::optional<LineEnds> ends = lineEndsFromName(contents.header.lineEnds))
+        m_document.setLineEnds(*ends);
     // The text shown is the kept one: nothing to refresh until it changes.
     m_textKept = true;
     m_refresh->stop();

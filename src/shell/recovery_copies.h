@@ -7,7 +7,7 @@
 #include <optional>
 
 class FileCommands;
-class Memo;
+class Document;
 class QLockFile;
 class QMenu;
 class QTimer;
@@ -26,11 +26,11 @@ public:
     using Chooser = std::function<std::optional<QString>(QWidget *owner, const QList<RecoveryStore::Entry> &entries)>;
 
     // Adds its item to fileMenu.
-    RecoveryCopies(QWidget *owner, Memo &memo, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu);
+    RecoveryCopies(QWidget *owner, Document &document, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu);
     ~RecoveryCopies() override;
 
-    // Call before a modified document's text is thrown away (New, Open, reopen,
-    // the end without saving): keeps the text as it stands. A document without
+    // Runs when the document is about to discard a modified text (New, Open,
+    // reopen, the end without saving): keeps the text as it stands. A document without
     // the modified mark, or whose text is kept already, needs nothing. False when
     // the copy could not be written; the user was told.
     bool keepBeforeDiscard();
@@ -68,7 +68,7 @@ private:
     void onRunningCopyDone(bool removed, const QString &failure);
 
     QWidget *m_owner;
-    Memo &m_memo;
+    Document &m_document;
     FileCommands &m_files;
     StatusBar &m_editorBar;
     RecoveryStore m_store;

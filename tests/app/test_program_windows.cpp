@@ -133,7 +133,7 @@ private slots:
         form->menuItem("N11")->trigger();
         QVERIFY(!closeSequence().endedByExit());
         QVERIFY(!closeSequence().closeAccepted());
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         QCOMPARE(TextListFile::readBytes(path("exit.html")), QByteArray("a"));
     }
 

@@ -131,9 +131,9 @@ private slots:
         chooseNewest();
         restoreItem()->trigger();
         QCOMPARE(form->Memo1->utf8View().toByteArray(), text);
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(form->rememberedSavePath(), QString());
-        QCOMPARE(form->Memo1->encoding(), TextEncoding::Utf8);
+        QCOMPARE(form->Memo1->document().encoding(), TextEncoding::Utf8);
         seams->files.answers.push_back(path("restored.html"));
         form->button(Command::Save)->click();
         QCOMPARE(fileBytes(path("restored.html")), text);
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(offer.text.endsWith(QStringLiteral("Восстановить его сейчас?")));
         QCOMPARE(keptTexts(), QList<QByteArray>{text}); // listed either way
         QCOMPARE(form->Memo1->utf8View().toByteArray(), answer == BoxYes ? text : QByteArray());
-        QCOMPARE(form->Memo1->modifiedMark(), answer == BoxYes);
+        QCOMPARE(form->Memo1->document().modifiedMark(), answer == BoxYes);
     }
 
     void twoProgramsKeepTheirOwnRunningCopies()
@@ -248,7 +248,7 @@ private slots:
         second.recovery().finishWrites();
         QVERIFY(second.recovery().runningCopyPath() != recovery().runningCopyPath());
         QCOMPARE(runningCopy(), QByteArray("первая"));
-        second.Memo1->newDocument();
+        second.Memo1->document().clear();
         second.recovery().finishWrites();
         QVERIFY(!QFile::exists(second.recovery().runningCopyPath()));
         QCOMPARE(runningCopy(), QByteArray("первая"));

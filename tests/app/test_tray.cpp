@@ -194,7 +194,7 @@ private slots:
         QFETCH(bool, modified);
         if (modified)
             QTest::keyClick(form->Memo1, 'a');
-        QCOMPARE(form->Memo1->modifiedMark(), modified);
+        QCOMPARE(form->Memo1->document().modifiedMark(), modified);
         minimise();
         QTRY_VERIFY(hiddenInTray());
         emit icon().clicked(QPoint(10, 10));

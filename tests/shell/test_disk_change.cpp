@@ -199,7 +199,7 @@ private slots:
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, false));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("two\r\nlines"));
-        QVERIFY(!form.Memo1->modifiedMark());
+        QVERIFY(!form.Memo1->document().modifiedMark());
 
         // Changed again later, in place this time.
         writeFile(file, "three");
@@ -240,7 +240,7 @@ private slots:
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, true));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("mine first"));
-        QVERIFY(form.Memo1->modifiedMark());
+        QVERIFY(form.Memo1->document().modifiedMark());
     }
 
     void theWindowTellsOfARemovedFileAndMarksTheText()
@@ -248,12 +248,12 @@ private slots:
         TForm1 &form = fixture->start();
         seams->files.answers.push_back(file);
         form.button(Command::Open)->click();
-        QVERIFY(!form.Memo1->modifiedMark());
+        QVERIFY(!form.Memo1->document().modifiedMark());
         QFile::remove(file);
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().text, DiskChangeGuard::removedNotice(file));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("first"));
-        QVERIFY(form.Memo1->modifiedMark());
+        QVERIFY(form.Memo1->document().modifiedMark());
     }
 };
 

@@ -80,7 +80,7 @@ private slots:
         QVERIFY(item("SaveInUTF8")->isChecked());
         item("LineEndsLf")->trigger();
         QCOMPARE(status(), QStringLiteral("UTF-8 BOM · LF"));
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         item("SaveInCP866")->trigger();
         QCOMPARE(status(), QStringLiteral("CP866 · LF"));
         form->button(Command::New)->click();
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(seams->boxes.shown.isEmpty()); // unmodified: nothing to ask
         QCOMPARE(form->Memo1->documentText(), Phrase);
         QCOMPARE(this->status(), status);
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 14"));
         MainWindowFixture::typeIntoEditor(*form, "!");
         form->button(Command::Save)->click();
@@ -117,18 +117,18 @@ private slots:
 
     void saveInAnEncodingFromNowOn()
     {
-        form->Memo1->replaceAllText(Phrase);
+        form->Memo1->document().replaceAll(Phrase);
         item("SaveInKOI8R")->trigger();
         QVERIFY(item("SaveInKOI8R")->isChecked());
         seams->files.answers.push_back(path("koi.html"));
         form->button(Command::Save)->click();
         QCOMPARE(fileBytes(path("koi.html")), Koi8r);
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         // Choosing the encoding the document has already changes nothing.
         item("SaveInKOI8R")->trigger();
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         item("SaveInCP866")->trigger();
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         item("LineEndsLf")->trigger();
         form->button(Command::Save)->click();
         QCOMPARE(fileBytes(path("koi.html")), QByteArray(Cp866).replace("\r\n", "\n"));
@@ -140,7 +140,7 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "typed");
         const QString typed = form->Memo1->documentText();
         int discarded = 0;
-        connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] {
+        connect(&form->Memo1->document(), &Document::aboutToDiscardModifiedText, this, [&] {
             ++discarded;
             QCOMPARE(form->Memo1->documentText(), typed); // still there to be kept
         });
@@ -152,15 +152,15 @@ private slots:
         QCOMPARE(asked.buttons, BoxYes | BoxNo);
         QVERIFY(asked.text.contains(QStringLiteral("page.txt")) && asked.text.contains(QStringLiteral("KOI8-R")));
         QCOMPARE(form->Memo1->documentText(), typed);
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(discarded, 0);
 
         seams->boxes.answers = {BoxYes};
         item("ReopenInKOI8R")->trigger();
         QCOMPARE(discarded, 1);
         QCOMPARE(form->Memo1->documentText(), Phrase);
-        QVERIFY(!form->Memo1->modifiedMark());
-        QVERIFY(!form->Memo1->canUndoLast());
+        QVERIFY(!form->Memo1->document().modifiedMark());
+        QVERIFY(!form->Memo1->document().canUndo());
     }
 
     void reopenWithoutAFileSaysSo()
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(seams->boxes.shown.last().kind, BoxKind::Information);
         QVERIFY(seams->boxes.shown.last().text.contains(QStringLiteral("не записан в файл")));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("new text"));
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
     }
 
     void reopenOfAVanishedFileKeepsTheDocument()
@@ -180,14 +180,14 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "x");
         QFile::remove(path("gone.txt"));
         int discarded = 0;
-        connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] { ++discarded; });
+        connect(&form->Memo1->document(), &Document::aboutToDiscardModifiedText, this, [&] { ++discarded; });
         seams->boxes.answers = {BoxYes};
         item("ReopenInKOI8R")->trigger();
         QCOMPARE(seams->boxes.shown.size(), 2); // the question, then the failure
         QCOMPARE(seams->boxes.shown.last().style, BoxRequest::DefaultError);
         QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot open file")));
         QCOMPARE(discarded, 0);
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(form->Memo1->documentText().left(1), QStringLiteral("x"));
     }
 

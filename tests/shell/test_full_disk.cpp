@@ -72,9 +72,9 @@ private slots:
     {
         prepareFullDisk("page.html");
         Memo memo;
-        memo.replaceAllText(QStringLiteral("<p>new text</p>"));
+        memo.document().replaceAll(QStringLiteral("<p>new text</p>"));
         try {
-            memo.writeDocument(path("page.html"));
+            memo.document().write(path("page.html"));
             QFAIL("the save reported success");
         } catch (const Failure &failure) {
             QCOMPARE(failure.message(),

@@ -23,8 +23,8 @@ class InsertWindowTest : public QObject {
 
     void setDocument(const QString &text, int selStart = 0, int selLength = 0)
     {
-        memo->replaceAllText(text);
-        memo->setModifiedMark(false);
+        memo->document().replaceAll(text);
+        memo->document().setModifiedMark(false);
         memo->setSelStart(selStart);
         memo->setSelLength(selLength);
     }
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(memo->documentText(), QStringLiteral("a ") + text + QStringLiteral(" here"));
         QCOMPARE(memo->selStart(), qint64(2 + text.size()));
         QCOMPARE(memo->selLength(), qint64(0));
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         verifyUndoRevertsTo(QStringLiteral("a word here"));
     }
 
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("clBlack"));
         QVERIFY(!box->itemIcon(0).isNull());
         QCOMPARE(memo->documentText(), QString());
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
 
         box->setFocus();
         press(box, Qt::Key_Down);
@@ -154,10 +154,10 @@ private slots:
         click(Command::InsertFileName);
         QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
         QCOMPARE(memo->selStart(), qint64(11));
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         click(Command::InsertFileName);
         QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
         QCOMPARE(seams->files.requests.size(), qsizetype(2));
     }
 
@@ -190,7 +190,7 @@ private slots:
         }
         QVERIFY(!memo->hideSelection());
         QVERIFY(seams->boxes.shown.isEmpty());
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
 
         // Closed and shown again: the same dialog with its text kept.
         find->close();
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(memo->documentText(), expected);
         QCOMPARE(memo->selStart(), qint64(caret));
         QCOMPARE(memo->selLength(), qint64(0));
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         QVERIFY(!memo->hideSelection());
         QVERIFY(seams->boxes.shown.isEmpty());
         verifyUndoRevertsTo(text);
@@ -299,17 +299,17 @@ private slots:
     void replaceWithoutOccurrenceChangesNothing()
     {
         setDocument(QStringLiteral("abc"), 1, 1);
-        memo->setModifiedMark(true);
+        memo->document().setModifiedMark(true);
         click(Command::Replace);
         QDialog *replace = dialog("ReplaceDialog1");
         field(replace, "FindEdit")->setText(QStringLiteral("x"));
         field(replace, "ReplaceEdit")->setText(QStringLiteral("y"));
         QTest::mouseClick(button(replace, "ReplaceAllButton"), Qt::LeftButton);
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         field(replace, "FindEdit")->clear();
         QTest::mouseClick(button(replace, "ReplaceAllButton"), Qt::LeftButton);
         QCOMPARE(memo->documentText(), QStringLiteral("abc"));
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
         QCOMPARE(memo->selStart(), qint64(1));
         QCOMPARE(memo->selLength(), qint64(1));
         QVERIFY(seams->boxes.shown.isEmpty());

@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, modified);
         form->ComboBox1->addItems({QStringLiteral("fakeprog"), QStringLiteral("www.example.org")});
-        form->Memo1->setModifiedMark(modified);
+        form->Memo1->document().setModifiedMark(modified);
         auto *combo = form->findChild<QComboBox *>(box);
         combo->setFocus();
         combo->showPopup();
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(form->Panel1->isHidden());
         form->menuItem("N3")->trigger();
         QCOMPARE(form->Memo1->documentText(), QString());
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
     }
 
     void saveAsksOnceThenRemembersThePath()
@@ -319,7 +319,7 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "one");
         seams->files.answers.push_back(path("saved.html"));
         press(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         MainWindowFixture::typeIntoEditor(*form, "two");
         press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(seams->files.requests.size(), 1);
@@ -340,7 +340,7 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "x");
         seams->files.answers.push_back(path("missing/dir/x.html"));
         form->button(Command::Save)->click();
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QVERIFY(form->rememberedSavePath().isEmpty());
         QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
     }
@@ -374,8 +374,8 @@ private slots:
         fixture->openThroughDialog(path("same.txt"));
         QCOMPARE(form->Memo1->selStart(), 1);
         QCOMPARE(form->Memo1->selLength(), 2);
-        QVERIFY(form->Memo1->canUndoLast());
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().canUndo());
+        QVERIFY(!form->Memo1->document().modifiedMark());
     }
 
     void insertFileKeepsItsLineBreaksAndStopsAtNul()
@@ -391,11 +391,11 @@ private slots:
 
         TextListFile::writeBytes(path("zero.txt"), QByteArray("\0x", 2));
         form->Memo1->selectWholeText();
-        form->Memo1->setModifiedMark(false);
+        form->Memo1->document().setModifiedMark(false);
         seams->files.answers.push_back(path("zero.txt"));
         form->button(Command::InsertFile)->click();
         QCOMPARE(form->Memo1->documentText(), QString());
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
     }
 
     void editorColourAndFontCommandsApplyTheChoice()
@@ -429,7 +429,7 @@ private slots:
         QVERIFY(printed.split(u'\n').filter(QStringLiteral("www")).size() >= 2); // the long line continues
 
         // An empty document prints one blank page; a cancelled dialog prints nothing.
-        form->Memo1->newDocument();
+        form->Memo1->document().clear();
         seams->dialogs.printFile = path("empty.pdf");
         seams->dialogs.printAnswers = {true, false};
         form->button(Command::Print)->click();
@@ -555,7 +555,7 @@ private slots:
         QString text;
         for (int line = 0; line < 30; ++line)
             text += QStringLiteral("line %1\r\n").arg(line);
-        form->Memo1->replaceAllText(text + QStringLiteral("target"));
+        form->Memo1->document().replaceAll(text + QStringLiteral("target"));
         form->button(Command::Find)->click();
         auto *find = form->findChild<QDialog *>(QStringLiteral("FindDialog1"));
         QVERIFY(find && find->isVisible());
@@ -588,7 +588,7 @@ private slots:
         form = &fixture->start();
         QFile::remove(QStringLiteral("HTML.txt"));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("<BODY>\r\n"));
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
     }
 };
 
