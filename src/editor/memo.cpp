@@ -1,6 +1,7 @@
 #include "editor/memo.h"
 #include "editor/document_loader.h"
 #include "editor/html_styles.h"
+#include "text/encoding_detection.h"
 #include "text/raw_pieces.h"
 #include "text/stored_text_pieces.h"
 #include "text/text_list_file.h"
@@ -362,7 +363,7 @@ Memo::LoadedDocument Memo::readDocumentFile(const QString &path, std::optional<T
     const QByteArrayView text = TextListFile::untilNul(raw);
     LoadedDocument loaded;
     if (!encoding) {
-        loaded.encoding = detectEncoding(text);
+        loaded.encoding = EncodingDetection::detect(text);
         loaded.utf8 = storedToUtf8WithCrLf(withoutBom(text, loaded.encoding), loaded.encoding);
     } else if (isSingleByte(*encoding)) {
         loaded.encoding = *encoding;

@@ -6,6 +6,7 @@
 #include "platform/seams.h"
 #include "shell/recovery_copies.h"
 #include "shell/status_bar.h"
+#include "text/encoding_detection.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
 #include <QPrinter>
@@ -110,6 +111,6 @@ void FileCommands::insertFile()
         return;
     const QByteArray bytes = TextListFile::readBytes(m_openDialog.fileName());
     const QByteArrayView stored = TextListFile::untilNul(bytes);
-    const TextEncoding encoding = detectEncoding(stored);
+    const TextEncoding encoding = EncodingDetection::detect(stored);
     m_memo.replaceSelectionUtf8(storedToUtf8(withoutBom(stored, encoding), encoding));
 }
