@@ -1,8 +1,7 @@
 #include "text/encoding_detection.h"
+#include "text/russian_letter_pairs.h"
 #include "text/single_byte_code_page.h"
 #include <uchardet.h>
-#include <array>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -23,136 +22,82 @@ void Sample::add(QByteArrayView piece)
 }
 
 namespace {
-constexpr int LetterCount = 33; // а..я, then ё
 constexpr int NoLetter = -1;
+constexpr int WordStart = 32; // the row of RussianLetterPairs for a word's first letter
 
-// Per cent of the letters of Russian prose.
-constexpr std::array<double, LetterCount> LetterShare = {
-    8.01, 1.59, 4.54, 1.70, 2.98, 8.45, 0.94, 1.65, 7.35, 1.21, 3.49, 4.40, 3.21, 6.70, 10.97, 2.81, 4.73,
-    5.47, 6.26, 2.62, 0.26, 0.97, 0.48, 1.44, 0.73, 0.36, 0.04, 1.90, 1.74, 0.32, 0.64, 2.01, 0.20,
-};
+// Single letters that are words of their own: а в и к о с у я.
+constexpr bool wordAlone(int letter)
+{
+    return letter == 0 || letter == 2 || letter == 8 || letter == 10 || letter == 14 || letter == 17
+        || letter == 19 || letter == 31;
+}
 
-// The most frequent pairs of letters in Russian words.
-constexpr const char16_t *CommonPairs =
-    u"ст но то на ен ов ни ра во ко ро ал ер пр ре ос ка по ли го ат ол ор ет ан ес ва ла те ть от ел не ом да "
-    u"ны ил ит ой ак ам ри ле ск ог ев об де ми ин ем ти он за ль ве та ло од ие ая ых ый ся ия мо ма ме че чт бы";
-
-// Single letters that are words of their own.
-constexpr const char16_t *OneLetterWords = u"авиксоуя";
-
+// а..я as 0..31, ё as е; NoLetter for the rest.
 int letterIndex(char16_t c)
 {
     if (c >= u'а' && c <= u'я') return c - u'а';
     if (c >= u'А' && c <= u'Я') return c - u'А';
-    if (c == u'ё' || c == u'Ё') return 32;
+    if (c == u'ё' || c == u'Ё') return 5;
     return NoLetter;
 }
 
 bool isUpper(char16_t c) { return (c >= u'А' && c <= u'Я') || c == u'Ё'; }
-
-bool isVowel(int letter)
-{
-    // а е и о у ы э ю я ё
-    switch (letter) {
-    case 0: case 5: case 8: case 14: case 19: case 27: case 29: case 30: case 31: case 32: return true;
-    default: return false;
-    }
-}
-
-// Letters that never begin a word nor follow a vowel: ъ ы ь.
-bool isSignLetter(int letter) { return letter == 26 || letter == 27 || letter == 28; }
+bool isBoxDrawing(char16_t c) { return c >= 0x2500 && c <= 0x259F; }
 
 // Characters other than letters that Russian texts hold in these code pages:
-// typography, and the DOS pages' frames.
-double otherCharacterScore(char16_t c)
+// typography, and the DOS pages' frames (cheaper in a run, as frames come).
+int otherCharacterScore(char16_t c, char16_t previous)
 {
     switch (c) {
     case 0x00A0: case 0x00AB: case 0x00BB: case 0x2013: case 0x2014: case 0x2026: case 0x201C: case 0x201D:
     case 0x201E: case 0x2018: case 0x2019: case 0x2116: case 0x00A9: case 0x00AE: case 0x00B0: case 0x00B7:
     case 0x2022: case 0x2122: case 0x00B1: case 0x00A7:
-        return -0.5;
+        return -1;
     default:
         break;
     }
-    if (c >= 0x2500 && c <= 0x259F)
-        return -1.0;
-    return -3.0;
+    if (isBoxDrawing(c))
+        return isBoxDrawing(previous) ? -2 : -6;
+    return -6;
 }
 
-struct Tables {
-    std::array<double, LetterCount> letterScore{};
-    std::array<std::array<bool, LetterCount>, LetterCount> commonPair{};
-    std::array<bool, LetterCount> wordAlone{};
-
-    Tables()
-    {
-        for (int i = 0; i < LetterCount; ++i)
-            letterScore[i] = std::log(LetterShare[i] / 3.0);
-        for (const char16_t *p = CommonPairs; p[0] && p[1]; p += 3) {
-            commonPair[letterIndex(p[0])][letterIndex(p[1])] = true;
-            if (!p[2])
-                break;
-        }
-        for (const char16_t *p = OneLetterWords; *p; ++p)
-            wordAlone[letterIndex(*p)] = true;
-    }
-};
-
-const Tables &tables()
+// How much the sample reads like Russian text in the code page: each letter
+// by how often it follows the letter before it (or starts a word) in Russian;
+// a capital after a small letter inside a word, capitals inside a word at
+// all, a lone letter that is no word, and characters no Russian text holds
+// are penalised.
+int russianScore(QByteArrayView sample, const SingleByteCodePage &page)
 {
-    static const Tables t;
-    return t;
-}
-
-// How much the sample reads like Russian in the code page: letters by their
-// share of Russian text, frequent pairs rewarded; a capital inside a word,
-// a sign letter at a word's start or after a vowel, a lone letter that is no
-// word, and characters no Russian text holds are penalised.
-double russianScore(QByteArrayView sample, const SingleByteCodePage &page)
-{
-    const Tables &t = tables();
-    double score = 0;
-    int previous = NoLetter;
+    int score = 0;
+    int previous = WordStart;
     bool previousUpper = false;
     int wordLength = 0;
+    char16_t previousCharacter = 0;
     auto endWord = [&] {
-        if (wordLength == 1 && !t.wordAlone[previous])
-            score -= 2.0;
+        if (wordLength == 1 && !wordAlone(previous))
+            score -= 6;
         wordLength = 0;
-        previous = NoLetter;
+        previous = WordStart;
     };
     for (const char byte : sample) {
         const auto b = static_cast<unsigned char>(byte);
-        if (b < 0x80) {
-            if (wordLength)
-                endWord();
-            continue;
-        }
         const char16_t c = page.toUnicode(b);
-        const int letter = letterIndex(c);
+        const int letter = b < 0x80 ? NoLetter : letterIndex(c);
         if (letter == NoLetter) {
             if (wordLength)
                 endWord();
-            score += otherCharacterScore(c);
+            if (b >= 0x80)
+                score += otherCharacterScore(c, previousCharacter);
+            previousCharacter = c;
             continue;
         }
         const bool upper = isUpper(c);
-        score += t.letterScore[letter];
-        if (previous == NoLetter) {
-            if (isSignLetter(letter))
-                score -= 2.5;
-            else if (letter == 9) // й
-                score -= 1.5;
-        } else {
-            if (upper && !previousUpper)
-                score -= 3.0;
-            if (isSignLetter(letter) && isVowel(previous))
-                score -= 2.5;
-            if (t.commonPair[previous][letter])
-                score += 1.0;
-        }
+        score += RussianLetterPairs[previous][letter];
+        if (previous != WordStart && upper)
+            score -= previousUpper ? 1 : 10;
         previous = letter;
         previousUpper = upper;
+        previousCharacter = c;
         ++wordLength;
     }
     if (wordLength)
@@ -161,16 +106,16 @@ double russianScore(QByteArrayView sample, const SingleByteCodePage &page)
 }
 
 // Another code page is chosen only when it reads clearly better.
-constexpr double Margin = 1.0;
+constexpr int Margin = 2;
 // Bytes above 0x7F from which a sample counts as long.
 constexpr qsizetype LongText = 256;
 } // namespace
 
 TextEncoding codePageByStatistics(QByteArrayView sample)
 {
-    const double windows = russianScore(sample, SingleByteCodePage::windows1251());
-    const double koi8 = russianScore(sample, SingleByteCodePage::koi8r());
-    const double dos = russianScore(sample, SingleByteCodePage::cp866());
+    const int windows = russianScore(sample, SingleByteCodePage::windows1251());
+    const int koi8 = russianScore(sample, SingleByteCodePage::koi8r());
+    const int dos = russianScore(sample, SingleByteCodePage::cp866());
     if (koi8 > windows + Margin && koi8 >= dos)
         return TextEncoding::Koi8R;
     if (dos > windows + Margin && dos > koi8)

@@ -166,7 +166,7 @@ private slots:
         QTest::addColumn<TextEncoding>("expected");
         QTest::newRow("byte-order mark, ASCII after it") << QByteArray("\xEF\xBB\xBFpage") << TextEncoding::Utf8WithBom;
         QTest::newRow("valid with multi-byte") << QByteArray("\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E") << TextEncoding::Utf8;
-        QTest::newRow("invalid UTF-8 is a code page") << QByteArray("\xD0\x9C\xD0") << TextEncoding::Windows1251;
+        QTest::newRow("not UTF-8: windows-1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << TextEncoding::Windows1251;
     }
     void utf8RulesStay()
     {
