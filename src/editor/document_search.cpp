@@ -52,10 +52,12 @@ DocumentSearch::DocumentSearch(const QsciScintillaBase &editor, const QString &s
         m_expression = TextSearch::regularExpression(search, options.matchCase);
         if (const std::optional<QString> problem = TextSearch::regularExpressionProblem(m_expression))
             throw Failure(QStringLiteral("Регулярное выражение %1 записано с ошибкой: %2").arg(search, *problem));
-        return;
+    } else if (!options.matchCase) {
+        // The component folds the case of Latin letters only.
+        m_expression = TextSearch::regularExpression(QRegularExpression::escape(search), false);
     }
-    if (options.matchCase)
-        m_flags |= Base::SCFIND_MATCHCASE;
+    m_byExpression = m_expression.isValid() && !m_expression.pattern().isEmpty();
+    m_flags = Base::SCFIND_MATCHCASE;
     if (options.wholeWord)
         m_flags |= Base::SCFIND_WHOLEWORD;
 }
@@ -82,7 +84,7 @@ std::optional<DocumentSearch::Match> DocumentSearch::find(qint64 from, qint64 to
 {
     if (m_pattern.isEmpty())
         return std::nullopt;
-    return m_options.regularExpression ? findExpression(from, to) : findPlain(from, to);
+    return m_byExpression ? findExpression(from, to) : findPlain(from, to);
 }
 
 std::optional<DocumentSearch::Match> DocumentSearch::findPlain(qint64 from, qint64 to) const
@@ -190,7 +192,7 @@ void DocumentSearch::eachMatch(QByteArrayView replacement,
     if (m_pattern.isEmpty())
         return;
     const qint64 end = length();
-    if (!m_options.regularExpression) {
+    if (!m_byExpression) {
         for (qint64 from = 0; from < end;) {
             const std::optional<Match> match = findPlain(from, end);
             if (!match || !visit(*match, replacement.toByteArray()))

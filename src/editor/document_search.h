@@ -8,10 +8,11 @@
 class QsciScintillaBase;
 
 // A search in the editing component's own text, never copied out of it whole,
-// with the case and whole-word options. A plain text is searched by the
-// component itself; a regular expression one line at a time, each line read
-// in place (a match never spans lines; ^ and $ are a line's ends). Positions
-// are bytes of the component's UTF-8 text.
+// with the case and whole-word options. A plain text compared with its case is
+// searched by the component itself; a regular expression, or a text compared
+// without its case (the component folds Latin letters only), one line at a
+// time, each line read in place (a match never spans lines; ^ and $ are a
+// line's ends). Positions are bytes of the component's UTF-8 text.
 class DocumentSearch {
 public:
     struct Match {
@@ -54,6 +55,7 @@ private:
     QByteArray m_pattern; // UTF-8
     SearchOptions m_options;
     int m_flags = 0;
-    QRegularExpression m_expression;
+    QRegularExpression m_expression; // a regular expression, or a plain text searched without its case
+    bool m_byExpression = false;
     mutable QRegularExpressionMatch m_lastMatch;
 };

@@ -127,6 +127,29 @@ private slots:
         QCOMPARE(memo.selLength(), qint64(expectedLength));
     }
 
+    // A line of a megabyte, as a minified page or an inline image has: the
+    // expression search ends without a match instead of running out of stack.
+    void expressionOnAVeryLongLine_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("a run and a missing end") << "a+b";
+        QTest::newRow("anything then a missing end") << ".*b";
+        QTest::newRow("nested repeats") << "(a|aa)*c";
+    }
+    void expressionOnAVeryLongLine()
+    {
+        QFETCH(QString, pattern);
+        Memo memo;
+        memo.replaceAllText(QStringLiteral("x\r\n") + QString(1 << 20, u'a') + QStringLiteral("\r\nend"));
+        memo.setModifiedMark(false);
+        SearchOptions options = optionsFrom(QStringLiteral("r"));
+        QVERIFY(!DocumentSearch(memo, pattern, options).next(0, 0));
+        options.down = false;
+        QVERIFY(!DocumentSearch(memo, pattern, options).next(0, 0));
+        SearchRequests::replaceAll(memo, pattern, QStringLiteral("z"), options);
+        QVERIFY(!memo.modifiedMark());
+    }
+
     void badExpressionSaysWhatIsWrong_data()
     {
         QTest::addColumn<QString>("pattern");
