@@ -57,9 +57,6 @@ DocumentSearch::DocumentSearch(const QsciScintillaBase &editor, const QString &s
         m_expression = TextSearch::regularExpression(QRegularExpression::escape(search), false);
     }
     m_byExpression = m_expression.isValid() && !m_expression.pattern().isEmpty();
-    m_flags = Base::SCFIND_MATCHCASE;
-    if (options.wholeWord)
-        m_flags |= Base::SCFIND_WHOLEWORD;
 }
 
 qint64 DocumentSearch::length() const { return m_editor.SendScintilla(Base::SCI_GETLENGTH); }
@@ -87,15 +84,41 @@ std::optional<DocumentSearch::Match> DocumentSearch::find(qint64 from, qint64 to
     return m_byExpression ? findExpression(from, to) : findPlain(from, to);
 }
 
+QByteArrayView DocumentSearch::bytes(qint64 from, qint64 to) const
+{
+    if (to <= from)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char *>(m_editor.SendScintilla(
+                              Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from))),
+                          to - from);
+}
+
+bool DocumentSearch::splitsLineBreak(qint64 position) const
+{
+    return position > 0 && m_editor.SendScintilla(Base::SCI_GETCHARAT, static_cast<unsigned long>(position)) == '\n'
+        && m_editor.SendScintilla(Base::SCI_GETCHARAT, static_cast<unsigned long>(position - 1)) == '\r';
+}
+
+// Equal UTF-8 bytes are equal characters, and a valid text matches only at
+// character boundaries: the bytes are searched as they lie in the component.
 std::optional<DocumentSearch::Match> DocumentSearch::findPlain(qint64 from, qint64 to) const
 {
-    m_editor.SendScintilla(Base::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(m_flags));
-    m_editor.SendScintilla(Base::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(to));
-    const long at = m_editor.SendScintilla(Base::SCI_SEARCHINTARGET, static_cast<uintptr_t>(m_pattern.size()),
-                                           m_pattern.constData());
-    if (at < 0)
-        return std::nullopt;
-    return Match{at, m_editor.SendScintilla(Base::SCI_GETTARGETEND)};
+    const bool forwards = from <= to;
+    const qint64 low = std::min(from, to);
+    const QByteArrayView range = bytes(low, std::max(from, to));
+    // From the last byte: Qt 6.4 reads one byte past the view when told to start at its end.
+    qsizetype at = forwards ? range.indexOf(m_pattern) : range.lastIndexOf(m_pattern, range.size() - 1);
+    while (at >= 0) {
+        const Match match{low + at, low + at + m_pattern.size()};
+        if (!splitsLineBreak(match.start) && !splitsLineBreak(match.end)
+            && (!m_options.wholeWord || wholeWordAt(match)))
+            return match;
+        if (forwards)
+            at = range.indexOf(m_pattern, at + 1);
+        else
+            at = at > 0 ? range.lastIndexOf(m_pattern, at - 1) : -1;
+    }
+    return std::nullopt;
 }
 
 DocumentSearch::Line DocumentSearch::lineAt(qint64 line) const
@@ -165,12 +188,12 @@ std::optional<DocumentSearch::Match> DocumentSearch::next(qint64 selectionStart,
         // An empty match at the caret is where the caret already stands.
         if (match && caretOnly && *match == Match{selectionEnd, selectionEnd})
             match = selectionEnd < end ? find(after(selectionEnd), end) : std::nullopt;
-        return match ? match : find(0, end);
+        return match || selectionEnd == 0 ? match : find(0, end);
     }
     match = find(selectionStart, 0);
     if (match && caretOnly && *match == Match{selectionStart, selectionStart})
         match = selectionStart > 0 ? find(before(selectionStart), 0) : std::nullopt;
-    return match ? match : find(end, 0);
+    return match || selectionStart == end ? match : find(end, 0);
 }
 
 bool DocumentSearch::isMatch(qint64 start, qint64 end) const

@@ -9,10 +9,10 @@ class QsciScintillaBase;
 
 // A search in the editing component's own text, never copied out of it whole,
 // with the case and whole-word options. A plain text compared with its case is
-// searched by the component itself; a regular expression, or a text compared
-// without its case (the component folds Latin letters only), one line at a
-// time, each line read in place (a match never spans lines; ^ and $ are a
-// line's ends). Positions are bytes of the component's UTF-8 text.
+// looked for in the component's bytes as they lie; a regular expression, or a
+// text compared without its case, one line at a time, each line read in place
+// (a match never spans lines; ^ and $ are a line's ends). Positions are bytes
+// of the component's UTF-8 text.
 class DocumentSearch {
 public:
     struct Match {
@@ -45,6 +45,8 @@ private:
     std::optional<Match> findPlain(qint64 from, qint64 to) const;
     std::optional<Match> findExpression(qint64 from, qint64 to) const;
     std::optional<Match> matchInLine(qint64 line, qint64 low, qint64 high, bool first) const;
+    QByteArrayView bytes(qint64 from, qint64 to) const;
+    bool splitsLineBreak(qint64 position) const;
     Line lineAt(qint64 line) const;
     bool wholeWordAt(const Match &match) const;
     qint64 length() const;
@@ -54,7 +56,6 @@ private:
     const QsciScintillaBase &m_editor;
     QByteArray m_pattern; // UTF-8
     SearchOptions m_options;
-    int m_flags = 0;
     QRegularExpression m_expression; // a regular expression, or a plain text searched without its case
     bool m_byExpression = false;
     mutable QRegularExpressionMatch m_lastMatch;
