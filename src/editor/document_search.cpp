@@ -53,7 +53,7 @@ DocumentSearch::DocumentSearch(const QsciScintillaBase &editor, const QString &s
         if (const std::optional<QString> problem = TextSearch::regularExpressionProblem(m_expression))
             throw Failure(QStringLiteral("Регулярное выражение %1 записано с ошибкой: %2").arg(search, *problem));
     } else if (!options.matchCase) {
-        // The component folds the case of Latin letters only.
+        // Without its case, a text is looked for as the expression of its own characters.
         m_expression = TextSearch::regularExpression(QRegularExpression::escape(search), false);
     }
     m_byExpression = m_expression.isValid() && !m_expression.pattern().isEmpty();
