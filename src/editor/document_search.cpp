@@ -93,12 +93,6 @@ QByteArrayView DocumentSearch::bytes(qint64 from, qint64 to) const
                           to - from);
 }
 
-bool DocumentSearch::splitsLineBreak(qint64 position) const
-{
-    return position > 0 && m_editor.SendScintilla(Base::SCI_GETCHARAT, static_cast<unsigned long>(position)) == '\n'
-        && m_editor.SendScintilla(Base::SCI_GETCHARAT, static_cast<unsigned long>(position - 1)) == '\r';
-}
-
 // Equal UTF-8 bytes are equal characters, and a valid text matches only at
 // character boundaries: the bytes are searched as they lie in the component.
 std::optional<DocumentSearch::Match> DocumentSearch::findPlain(qint64 from, qint64 to) const
@@ -110,8 +104,7 @@ std::optional<DocumentSearch::Match> DocumentSearch::findPlain(qint64 from, qint
     qsizetype at = forwards ? range.indexOf(m_pattern) : range.lastIndexOf(m_pattern, range.size() - 1);
     while (at >= 0) {
         const Match match{low + at, low + at + m_pattern.size()};
-        if (!splitsLineBreak(match.start) && !splitsLineBreak(match.end)
-            && (!m_options.wholeWord || wholeWordAt(match)))
+        if (!m_options.wholeWord || wholeWordAt(match))
             return match;
         if (forwards)
             at = range.indexOf(m_pattern, at + 1);

@@ -46,7 +46,6 @@ private:
     std::optional<Match> findExpression(qint64 from, qint64 to) const;
     std::optional<Match> matchInLine(qint64 line, qint64 low, qint64 high, bool first) const;
     QByteArrayView bytes(qint64 from, qint64 to) const;
-    bool splitsLineBreak(qint64 position) const;
     Line lineAt(qint64 line) const;
     bool wholeWordAt(const Match &match) const;
     qint64 length() const;
