@@ -8,8 +8,6 @@
 namespace SearchRequests {
 
 namespace {
-const char *kCapacityMessage = "Text exceeds memo capacity";
-
 qint64 selectionStartByte(const Memo &memo) { return memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART); }
 qint64 selectionEndByte(const Memo &memo) { return memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND); }
 
@@ -76,31 +74,26 @@ void replaceOne(Memo &memo, const QString &search, const QString &replacement, c
 void replaceAll(Memo &memo, const QString &search, const QString &replacement, const SearchOptions &options)
 {
     const QByteArray replacementUtf8 = replacement.toUtf8();
-    if (!options.exact()) {
-        const DocumentSearch documentSearch(memo, search, options);
-        memo.setHideSelection(true);
-        QByteArray text;
-        const TextSearch::Replaced result = replaceEachOnce(documentSearch, memo.utf8View(), replacementUtf8, text);
-        if (result.replacements > 0) {
-            memo.replaceTextAsOneChange(text);
-            memo.setSelStart(TextSearch::utf16Length(QByteArrayView(text).first(result.caret)));
-        }
-        memo.setHideSelection(false);
-        if (result.stoppedAtCapacity)
-            throw Failure(QString::fromLatin1(kCapacityMessage));
-        return;
-    }
+    std::optional<DocumentSearch> documentSearch;
+    if (!options.exact())
+        documentSearch.emplace(memo, search, options); // a bad expression fails before anything changes
     memo.setHideSelection(true);
-    const QByteArrayView current = memo.utf8View();
-    QByteArray text(current.data(), current.size());
-    const auto result = TextSearch::replaceAllUtf8(text, search.toUtf8(), replacementUtf8, Memo::Capacity);
+    QByteArray text;
+    TextSearch::Replaced result;
+    if (documentSearch) {
+        result = replaceEachOnce(*documentSearch, memo.utf8View(), replacementUtf8, text);
+    } else {
+        const QByteArrayView current = memo.utf8View();
+        text = QByteArray(current.data(), current.size());
+        result = TextSearch::replaceAllUtf8(text, search.toUtf8(), replacementUtf8, Memo::Capacity);
+    }
     if (result.replacements > 0) {
         memo.replaceTextAsOneChange(text);
         memo.setSelStart(TextSearch::utf16Length(QByteArrayView(text).first(result.caret)));
     }
     memo.setHideSelection(false);
     if (result.stoppedAtCapacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
+        throw Failure(QStringLiteral("Text exceeds memo capacity"));
 }
 
 } // namespace SearchRequests
