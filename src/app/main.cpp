@@ -1,7 +1,7 @@
 #include "app/program_windows.h"
 #include "app/start_options.h"
+#include "app/start_up.h"
 #include "app/svg_only_style.h"
-#include "shell/tray_feature.h"
 #include "app/qt_translations.h"
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +12,11 @@ int main(int argc, char *argv[])
 {
     // Answered before the application exists, so they need no display.
     const StartOptions options = StartOptions::fromArguments(argc, argv);
+    if (options.action == StartOptions::UsageError) {
+        const QByteArray bytes = options.usageErrorText().toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        return 2;
+    }
     if (options.action != StartOptions::StartWindow) {
         const QString text = options.action == StartOptions::PrintHelp ? StartOptions::helpText()
                                                                        : StartOptions::versionText();
@@ -26,8 +31,6 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagloom.svg")));
     installQtTranslations();
     ProgramWindows windows;
-    if (options.hideToTray)
-        windows.main().tray().hideAtFirstActivation();
-    windows.main().show();
+    showMainWindow(windows, options);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "editor/document.h"
 #include "platform/failure.h"
+#include "text/encoding_detection.h"
 #include "text/raw_pieces.h"
 #include "text/stored_text_pieces.h"
 #include "text/text_list_file.h"
@@ -192,7 +193,7 @@ Document::LoadedText Document::read(const QString &path, std::optional<TextEncod
     const QByteArrayView text = TextListFile::untilNul(raw);
     LoadedText loaded;
     if (!encoding) {
-        loaded.encoding = detectEncoding(text);
+        loaded.encoding = EncodingDetection::detect(text);
         loaded.utf8 = storedToUtf8WithCrLf(withoutBom(text, loaded.encoding), loaded.encoding);
     } else if (isSingleByte(*encoding)) {
         loaded.encoding = *encoding;

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "shell/file_commands.h"
+#include "text/encoding_detection.h"
 #include "text/text_list_file.h"
 #include <QApplication>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ public:
         try {
             const QByteArray raw = TextListFile::readBytes(path);
             const QByteArrayView text = TextListFile::untilNul(raw);
-            const TextEncoding encoding = detectEncoding(text);
+            const TextEncoding encoding = EncodingDetection::detect(text);
             return storedToUtf8WithCrLf(withoutBom(text, encoding), encoding) == m_document.utf8View();
         } catch (const Failure &) {
             return false; // the reload, if wanted, reports why the file cannot be read

@@ -5,6 +5,7 @@
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
 #include "shell/status_bar.h"
+#include "text/encoding_detection.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
 #include <QPrinter>
@@ -105,6 +106,6 @@ void FileCommands::insertFile()
         return;
     const QByteArray bytes = TextListFile::readBytes(m_openDialog.fileName());
     const QByteArrayView stored = TextListFile::untilNul(bytes);
-    const TextEncoding encoding = detectEncoding(stored);
+    const TextEncoding encoding = EncodingDetection::detect(stored);
     m_memo.replaceSelectionUtf8(storedToUtf8(withoutBom(stored, encoding), encoding));
 }

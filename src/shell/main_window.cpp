@@ -414,6 +414,17 @@ void TForm1::FormCreate()
     m_recovery->takeOverLeftBehind();
 }
 
+void TForm1::openAtStart(const QString &path)
+{
+    bool opened = false;
+    runGuarded([&] {
+        m_fileCommands->openPath(path);
+        opened = true;
+    });
+    if (!opened)
+        runGuarded([this] { m_fileCommands->newDocument(); });
+}
+
 // ---- Commands, each carried by its feature ----
 
 void TForm1::SpeedButton1Click() { m_fileCommands->open(); }

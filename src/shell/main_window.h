@@ -56,6 +56,9 @@ public:
     const WindowSet &windowSet() const { return m_windows; }
     void setCloseRequests(CloseRequests *closeRequests) { m_closeRequests = closeRequests; }
     void writeSettings(); // throws Failure
+    // Opens a file named on the command line as Open does; one that cannot be
+    // read is reported and leaves an empty document.
+    void openAtStart(const QString &path);
 
     // Controls, by the names the rest of the program uses.
     Memo *Memo1 = nullptr;

@@ -33,14 +33,18 @@ constexpr int answerDescriptor = 3;               // where the reader writes its
 // no locale, so nothing in it is needed.
 char *noEnvironment[] = {nullptr};
 
+// $TAGLOOM_MDB_READER when set; otherwise beside the running executable (the
+// build tree), else in the libexec folder of its installation.
 QString readerProgram()
 {
     const QByteArray chosen = qgetenv("TAGLOOM_MDB_READER");
     if (!chosen.isEmpty()) return QFile::decodeName(chosen);
-    const QString ownDir = QCoreApplication::instance()
-                               ? QCoreApplication::applicationDirPath()
-                               : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-    return QDir(ownDir).filePath(QLatin1String(Protocol::programName));
+    const QDir ownDir(QCoreApplication::instance()
+                          ? QCoreApplication::applicationDirPath()
+                          : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    const QString beside = ownDir.filePath(QLatin1String(Protocol::programName));
+    if (QFileInfo(beside).isExecutable()) return beside;
+    return QDir::cleanPath(ownDir.filePath(QStringLiteral(TAGLOOM_LIBEXEC_FOLDER "/") + QLatin1String(Protocol::programName)));
 }
 
 QString megabytes(std::uint64_t bytes) { return QString::number(bytes >> 20); }

@@ -1,7 +1,11 @@
 #include "app/program_windows.h"
+#include "app/start_options.h"
+#include "app/start_up.h"
 #include "editor/memo.h"
 #include "shell/status_bar.h"
+#include "shell/tray_feature.h"
 #include "support/main_window_fixture.h"
+#include "support/test_files.h"
 #include "text/text_list_file.h"
 #include "web/preview_window.h"
 #include <QApplication>
@@ -55,6 +59,47 @@ private slots:
             QVERIFY(all[i]);
             QCOMPARE(all[i]->objectName(), QStringLiteral("TForm%1").arg(i + 1));
             QCOMPARE(all[i]->isHidden(), i != 0); // only the main window is shown
+        }
+    }
+
+    // tagloom --open FILE: the window shows, not the tray, with the file read
+    // as Open reads it (its encoding found); a file that cannot be read is
+    // reported and leaves an empty page, not the start-up document.
+    void openOnTheCommandLineShowsTheFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a KOI8-R page") << "page.html" << "<p>Привет</p>" << "";
+        QTest::newRow("a missing file") << "missing.html" << ""
+                                        << "Cannot open file \"%1\". No such file or directory.";
+    }
+    void openOnTheCommandLineShowsTheFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QFETCH(QString, message);
+        writeFile(path("page.html"), QByteArray("<p>\xF0\xD2\xC9\xD7\xC5\xD4</p>"));
+        writeFile(path("HTML.txt"), QByteArray("start-up document"));
+        windows.reset();
+        windows = std::make_unique<ProgramWindows>();
+        form = &windows->main();
+        const StartOptions options = StartOptions::fromArguments(QStringList{"tagloom", "--open", path(file)});
+        showMainWindow(*windows, options);
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->tray().isHiddenInTray());
+        QCOMPARE(form->Memo1->documentText(), expected);
+        QVERIFY(!form->Memo1->document().modifiedMark());
+        if (message.isEmpty()) {
+            QVERIFY(seams->boxes.shown.isEmpty());
+            QCOMPARE(form->Memo1->document().encoding(), TextEncoding::Koi8R);
+            QCOMPARE(form->rememberedSavePath(), path(file));
+            QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.html"));
+        } else {
+            QCOMPARE(seams->boxes.shown.size(), qsizetype(1));
+            QCOMPARE(seams->boxes.shown.first().style, BoxRequest::DefaultError);
+            QCOMPARE(seams->boxes.shown.first().text, message.arg(path(file)));
+            QVERIFY(form->rememberedSavePath().isEmpty());
         }
     }
 

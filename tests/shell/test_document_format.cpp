@@ -103,7 +103,10 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, status);
         open("page.txt", bytes);
-        QVERIFY(form->Memo1->documentText() != Phrase); // read as windows-1251 first
+        QCOMPARE(form->Memo1->documentText(), Phrase); // its code page found on open
+        QCOMPARE(this->status(), status);
+        this->item("ReopenInwindows1251")->trigger();
+        QVERIFY(form->Memo1->documentText() != Phrase);
         this->item(qPrintable(item))->trigger();
         QVERIFY(seams->boxes.shown.isEmpty()); // unmodified: nothing to ask
         QCOMPARE(form->Memo1->documentText(), Phrase);
