@@ -27,6 +27,7 @@ constexpr sqlite3_int64 heapLimitBytes = sqlite3_int64(512) << 20;
 // the least time between two of them.
 constexpr int stepsBetweenStopChecks = 10000;
 constexpr qint64 millisecondsBetweenStopChecks = 100;
+constexpr quint64 comparisonsBetweenStopChecks = 4096;
 
 // An open read-only database, closed on every way out.
 class Database {
@@ -342,6 +343,8 @@ private:
         QString left, right;
         std::vector<char16_t> leftAscii, rightAscii;
         QVariant moment;
+        quint64 comparisons = 0;
+        bool stopping = false;
     };
     static constexpr const char *collationName = "tagloom_text";
     static constexpr const char *rankFunction = "tagloom_rank";
@@ -359,11 +362,20 @@ private:
         return QStringView(ascii.data(), length);
     }
 
-    // Texts compare as the walk shows them, by the user's collation.
+    // Texts compare as the walk shows them, by the user's collation. SQLite's
+    // sort runs no steps of its own, so the comparisons look at the stop
+    // check; once it says stop, they end the sort quickly and the statement
+    // is interrupted.
     static int collate(void *rows, int leftLength, const void *left, int rightLength, const void *right)
     {
         auto *self = static_cast<SqliteRows *>(rows);
         Ordering &o = *self->m_ordering;
+        if (o.stopping) return 0;
+        if (++o.comparisons % comparisonsBetweenStopChecks == 0 && onProgress(self)) {
+            o.stopping = true;
+            sqlite3_interrupt(self->m_db.handle());
+            return 0;
+        }
         return o.collator.compare(self->comparedText(left, leftLength, o.left, o.leftAscii),
                                   self->comparedText(right, rightLength, o.right, o.rightAscii));
     }

@@ -321,6 +321,29 @@ private slots:
         QCOMPARE(builds, 3);
     }
 
+    // Sorting the records is the long step of an order: a stop asked while it
+    // runs ends it, told as work of unknown length after every record was read.
+    void aStopReachesTheSort()
+    {
+        const QString file = path(QStringLiteral("sorted.dbf"));
+        DbfFixture table; // a table that announces its count: an unknown total comes from the sort alone
+        table.fields = {{"T", 'C', 12}};
+        for (int i = 0; i < 20000; ++i) table.records.append(" " + padded("Row " + QByteArray::number(i * 7919 % 20000), 12));
+        writeBytes(file, table.bytes());
+        QList<std::pair<qint64, qint64>> asked;
+        TableSource source;
+        source.setProgress([&](qint64 done, qint64 expected) {
+            asked.append({done, expected});
+            return expected != -1;
+        });
+        source.setTableName(file);
+        source.setIndexFieldNames(QStringLiteral("t"));
+        QVERIFY_THROWS_EXCEPTION(TableReadCancelled, source.open());
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked.last(), (std::pair<qint64, qint64>(20000, -1)));
+        QVERIFY(!source.isOpen());
+    }
+
     void tableChoice()
     {
         const QString file = path(QStringLiteral("two.sqlite"));
