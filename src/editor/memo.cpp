@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <cstring>
 
 namespace {
 const char *kCapacityMessage = "Text exceeds memo capacity";
@@ -59,6 +60,13 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
             [this](int position, int type, const char *text, int length, int linesAdded, int, int, int, int, int) {
                 onModified(position, type, text, length, linesAdded);
             });
+    // Without highlighting no lexer styles the text, and the component asks
+    // its owner to: the text counts as styled as far as asked, or the
+    // component asks again at every idle moment, for ever.
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
+        if (!m_highlighting)
+            SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(position), 0L);
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (m_highlighting && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
             m_css.colourShownPart(m_textVersion);
@@ -119,6 +127,22 @@ QByteArrayView Memo::utf8View() const
     const long length = SendScintilla(SCI_GETLENGTH);
     const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, length);
+}
+
+void Memo::copyUtf8Into(QByteArray &out) const
+{
+    // The two parts either side of the buffer's gap, each read where it lies.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long gap = SendScintilla(SCI_GETGAPPOSITION);
+    const auto part = [this](long start, long size) {
+        return reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), size));
+    };
+    out.resize(length);
+    if (gap > 0)
+        std::memcpy(out.data(), part(0, gap), size_t(gap));
+    if (length > gap)
+        std::memcpy(out.data() + gap, part(gap, length - gap), size_t(length - gap));
 }
 
 QString Memo::documentText() const
@@ -369,11 +393,13 @@ Memo::LoadedDocument Memo::readDocumentFile(const QString &path, std::optional<T
         loaded.utf8 = storedToUtf8WithCrLf(text, loaded.encoding);
     } else {
         // Asked for UTF-8: with or without its mark, as the file has it; bytes
-        // that are not UTF-8 read as replacement characters.
+        // that are not UTF-8 read as replacement characters, and are counted.
         loaded.encoding = detectEncoding(text) == TextEncoding::Utf8WithBom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
         const QByteArrayView body = withoutBom(text, loaded.encoding);
-        loaded.utf8 = isValidUtf8(body) ? storedToUtf8WithCrLf(body, loaded.encoding)
-                                        : storedToUtf8WithCrLf(QString::fromUtf8(body).toUtf8(), loaded.encoding);
+        loaded.undecodableBytes = invalidUtf8Bytes(body);
+        loaded.utf8 = loaded.undecodableBytes == 0
+            ? storedToUtf8WithCrLf(body, loaded.encoding)
+            : storedToUtf8WithCrLf(QString::fromUtf8(body).toUtf8(), loaded.encoding);
     }
     if (loaded.utf8.size() > Capacity)
         throw Failure(QString::fromLatin1(kCapacityMessage));
@@ -391,6 +417,7 @@ void Memo::showLoadedDocument(const LoadedDocument &document)
         setModifiedMark(false);
     }
     setEncoding(document.encoding);
+    m_bytesReplacedOnReading = document.undecodableBytes;
 }
 
 void Memo::loadDocument(const QString &path)
@@ -428,6 +455,8 @@ void Memo::loadDocument(const QString &path)
         SendScintilla(SCI_GOTOPOS, 0UL);
         setModifiedMark(false);
     }
+    // Read as it is stored: every byte comes back on writing.
+    m_bytesReplacedOnReading = 0;
     setEncoding(pieces.encoding());
     setLineEnds(LineEnds::CrLf);
 }
@@ -448,10 +477,12 @@ void Memo::replaceAllTextUtf8(QByteArrayView utf8)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     installText(utf8);
     setModifiedMark(true);
+    m_bytesReplacedOnReading = 0;
 }
 
 void Memo::newDocument()
 {
+    m_bytesReplacedOnReading = 0;
     setWholeTextUtf8(QByteArrayView());
     setEncoding(TextEncoding::Windows1251);
     setLineEnds(LineEnds::CrLf);

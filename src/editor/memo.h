@@ -29,6 +29,9 @@ public:
     // Document text.
     QString documentText() const;
     QByteArrayView utf8View() const; // valid until the next change
+    // The text copied into out (its room reused when it has enough), without
+    // gathering the editor's buffer first as utf8View() does.
+    void copyUtf8Into(QByteArray &out) const;
     qint64 characterCount() const;   // without copying the text
     int lineCountForBox() const;     // editor's lines less a final empty one
     QStringList documentLines() const;
@@ -53,6 +56,7 @@ public:
     struct LoadedDocument {
         QByteArray utf8; // line breaks already CR LF
         TextEncoding encoding = TextEncoding::Windows1251;
+        qint64 undecodableBytes = 0; // bytes the encoding could not read, each shown as U+FFFD
     };
     static LoadedDocument readDocumentFile(const QString &path, std::optional<TextEncoding> encoding = {}); // throws Failure
     void showLoadedDocument(const LoadedDocument &document); // throws Failure
@@ -66,6 +70,12 @@ public:
 
     bool modifiedMark() const { return m_modified; }
     void setModifiedMark(bool modified);
+
+    // Bytes of the file that the reading shown (showLoadedDocument) could not
+    // decode and shows as U+FFFD; none after any other load, New, or once
+    // forgotten (after a write the user agreed to).
+    qint64 bytesReplacedOnReading() const { return m_bytesReplacedOnReading; }
+    void forgetReplacedBytes() { m_bytesReplacedOnReading = 0; }
 
     // The single level of undo.
     bool canUndoLast() const { return m_undo.canUndo() || m_other.document; }
@@ -151,6 +161,7 @@ private:
     qint64 m_units = 0; // UTF-16 code units of the text, kept up to date on every change
     bool m_recording = true;
     bool m_modified = false;
+    qint64 m_bytesReplacedOnReading = 0;
     bool m_hideSelection = true;
     TextEncoding m_encoding = TextEncoding::Windows1251;
     LineEnds m_lineEnds = LineEnds::CrLf;

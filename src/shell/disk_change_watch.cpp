@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "shell/file_commands.h"
+#include "shell/recovery_copies.h"
 #include "text/text_list_file.h"
 #include <QApplication>
 #include <QFileInfo>
@@ -11,7 +12,10 @@ namespace {
 // The document as the guard sees it: the editor, and Open for reloading.
 class EditorDocument : public DiskChangeGuard::Document {
 public:
-    EditorDocument(Memo &memo, FileCommands &files) : m_memo(memo), m_files(files) {}
+    EditorDocument(Memo &memo, FileCommands &files, RecoveryCopies &recovery)
+        : m_memo(memo), m_files(files), m_recovery(recovery)
+    {
+    }
 
     bool modified() const override { return m_memo.modifiedMark(); }
 
@@ -32,15 +36,17 @@ public:
 
     void reload(const QString &path) override { m_files.openPath(path); }
     void markModified() override { m_memo.setModifiedMark(true); }
+    std::optional<QString> keepFileVersion(const QString &path) override { return m_recovery.keepFileVersion(path); }
 
 private:
     Memo &m_memo;
     FileCommands &m_files;
+    RecoveryCopies &m_recovery;
 };
 } // namespace
 
-DiskChangeWatch::DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files)
-    : QObject(owner), m_document(std::make_unique<EditorDocument>(memo, files)), m_guard(*m_document, owner)
+DiskChangeWatch::DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files, RecoveryCopies &recovery)
+    : QObject(owner), m_document(std::make_unique<EditorDocument>(memo, files, recovery)), m_guard(*m_document, owner)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);

@@ -7,6 +7,7 @@
 
 class FileCommands;
 class Memo;
+class RecoveryCopies;
 class QWidget;
 
 // Watches the file behind the document's save path, and its folder (programs
@@ -20,7 +21,7 @@ public:
     // program is often several steps.
     static constexpr int SettleMs = 200;
 
-    DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files);
+    DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files, RecoveryCopies &recovery);
     ~DiskChangeWatch() override;
 
 private:

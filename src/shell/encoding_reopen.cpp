@@ -22,6 +22,8 @@ void EncodingReopen::reopen(TextEncoding encoding)
     if (!userAgrees(path, encoding))
         return;
     const Memo::LoadedDocument loaded = Memo::readDocumentFile(path, encoding);
+    if (loaded.undecodableBytes > 0 && !userAcceptsLosses(path, encoding, loaded.undecodableBytes))
+        return;
     if (m_memo.modifiedMark())
         aboutToDiscardModifiedText();
     m_memo.showLoadedDocument(loaded);
@@ -36,6 +38,13 @@ bool EncodingReopen::userAgrees(const QString &path, TextEncoding encoding) cons
         return true;
     const QString text = DocumentFormatTexts::reopenModifiedText(QFileInfo(path).fileName(), encoding);
     return typedBox(BoxKind::Confirmation, text, BoxYes | BoxNo, m_owner) == BoxYes;
+}
+
+// Bytes the encoding cannot read: shown as U+FFFD, gone from the file at the next save.
+bool EncodingReopen::userAcceptsLosses(const QString &path, TextEncoding encoding, qint64 bytes) const
+{
+    const QString text = DocumentFormatTexts::reopenUndecodableText(QFileInfo(path).fileName(), encoding, bytes);
+    return typedBox(BoxKind::Warning, text, BoxYes | BoxNo, m_owner) == BoxYes;
 }
 
 void EncodingReopen::aboutToDiscardModifiedText()

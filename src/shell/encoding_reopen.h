@@ -10,6 +10,8 @@ class StatusBar;
 // Reads the document's file again in an encoding the user names. A modified
 // document is replaced only after the user agrees, and only once the file has
 // been read: modifiedTextAboutToBeDiscarded() comes just before its text goes.
+// A file with bytes the encoding cannot read is shown so only after the user
+// agrees; otherwise the document stays as it was.
 class EncodingReopen : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ signals:
 
 private:
     bool userAgrees(const QString &path, TextEncoding encoding) const;
+    bool userAcceptsLosses(const QString &path, TextEncoding encoding, qint64 bytes) const;
     void aboutToDiscardModifiedText();
 
     QWidget *m_owner;

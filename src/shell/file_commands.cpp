@@ -5,6 +5,7 @@
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
 #include "shell/recovery_copies.h"
+#include "shell/replaced_bytes_guard.h"
 #include "shell/status_bar.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
@@ -72,7 +73,10 @@ void FileCommands::save()
         saveAs();
         return;
     }
+    if (!ReplacedBytesGuard::mayWrite(m_memo, m_owner))
+        return;
     m_memo.writeDocument(m_savePath);
+    ReplacedBytesGuard::written(m_memo);
     m_memo.setModifiedMark(false);
     setSavePath(m_savePath);
     emit fileSaved(m_savePath);
@@ -80,9 +84,10 @@ void FileCommands::save()
 
 void FileCommands::saveAs()
 {
-    if (!m_saveDialog.execute(m_owner))
+    if (!m_saveDialog.execute(m_owner) || !ReplacedBytesGuard::mayWrite(m_memo, m_owner))
         return;
     m_memo.writeDocument(m_saveDialog.fileName());
+    ReplacedBytesGuard::written(m_memo);
     m_memo.setModifiedMark(false);
     setSavePath(QFileInfo(m_saveDialog.fileName()).absoluteFilePath());
     emit fileSaved(m_savePath);

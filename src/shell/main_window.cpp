@@ -397,7 +397,7 @@ void TForm1::buildFeatures()
             [this] { m_recovery->keepBeforeDiscard(); });
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
     new FileDrop(*this, *m_fileCommands);
-    new DiskChangeWatch(this, *Memo1, *m_fileCommands);
+    new DiskChangeWatch(this, *Memo1, *m_fileCommands, *m_recovery);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
