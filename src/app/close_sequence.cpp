@@ -4,6 +4,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_boxes.h"
 #include "shell/main_window.h"
+#include "shell/replaced_bytes_guard.h"
 #include <QCoreApplication>
 
 namespace {
@@ -69,12 +70,15 @@ bool CloseSequence::saveThroughDialog()
 {
     if (!m_saveDialog.execute(m_window))
         return true;
+    if (!ReplacedBytesGuard::mayWrite(m_document, m_window))
+        return false;
     try {
         m_document.write(m_saveDialog.fileName());
     } catch (const Failure &failure) {
         showDefaultError(failure.message());
         return false;
     }
+    ReplacedBytesGuard::written(m_document);
     m_document.setModifiedMark(false);
     return true;
 }

@@ -200,11 +200,13 @@ Document::LoadedText Document::read(const QString &path, std::optional<TextEncod
         loaded.utf8 = storedToUtf8WithCrLf(text, loaded.encoding);
     } else {
         // Asked for UTF-8: with or without its mark, as the file has it; bytes
-        // that are not UTF-8 read as replacement characters.
+        // that are not UTF-8 read as replacement characters, and are counted.
         loaded.encoding = detectEncoding(text) == TextEncoding::Utf8WithBom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
         const QByteArrayView body = withoutBom(text, loaded.encoding);
-        loaded.utf8 = isValidUtf8(body) ? storedToUtf8WithCrLf(body, loaded.encoding)
-                                        : storedToUtf8WithCrLf(QString::fromUtf8(body).toUtf8(), loaded.encoding);
+        loaded.undecodableBytes = invalidUtf8Bytes(body);
+        loaded.utf8 = loaded.undecodableBytes == 0
+            ? storedToUtf8WithCrLf(body, loaded.encoding)
+            : storedToUtf8WithCrLf(QString::fromUtf8(body).toUtf8(), loaded.encoding);
     }
     if (loaded.utf8.size() > Capacity)
         overCapacity();
@@ -223,6 +225,7 @@ void Document::show(const LoadedText &loaded)
         setModifiedMark(false);
     }
     setEncoding(loaded.encoding);
+    m_bytesReplacedOnReading = loaded.undecodableBytes;
 }
 
 void Document::load(const QString &path)
@@ -260,6 +263,8 @@ void Document::load(const QString &path)
         showBuilt(std::move(built), pieces.utf16Units());
         setModifiedMark(false);
     }
+    // Read as it is stored: every byte comes back on writing.
+    m_bytesReplacedOnReading = 0;
     setEncoding(pieces.encoding());
     setLineEnds(LineEnds::CrLf);
 }
@@ -275,11 +280,13 @@ void Document::replaceAll(QByteArrayView utf8)
         overCapacity();
     showText(utf8);
     setModifiedMark(true);
+    m_bytesReplacedOnReading = 0;
 }
 
 void Document::clear()
 {
     announceDiscard();
+    m_bytesReplacedOnReading = 0;
     m_recording = false;
     m_buffer.replace(0, utf8View().size(), {});
     m_buffer.select(0, 0);

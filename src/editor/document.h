@@ -25,6 +25,8 @@ public:
     ~Document() override;
 
     QByteArrayView utf8View() const { return m_buffer.bytes(); } // valid until the next change
+    // The text copied into out (its room reused when it has enough).
+    void copyUtf8Into(QByteArray &out) const { m_buffer.copyInto(out); }
     QString text() const;
     QStringList lines() const;
     qint64 characterCount() const { return m_units; } // UTF-16 code units, a CR LF counting two
@@ -42,6 +44,7 @@ public:
     struct LoadedText {
         QByteArray utf8; // line breaks already CR LF
         TextEncoding encoding = TextEncoding::Windows1251;
+        qint64 undecodableBytes = 0; // bytes the encoding could not read, each shown as U+FFFD
     };
     static LoadedText read(const QString &path, std::optional<TextEncoding> encoding = {}); // throws Failure
     void show(const LoadedText &loaded);                                                     // throws Failure
@@ -58,6 +61,12 @@ public:
     // The text is about to be let go unsaved (the program ends): announced
     // like a load over it.
     void letGoUnsaved();
+
+    // Bytes of the file that the reading shown (show()) could not decode and
+    // shows as U+FFFD; none after any other load, New, or once forgotten
+    // (after a write the user agreed to).
+    qint64 bytesReplacedOnReading() const { return m_bytesReplacedOnReading; }
+    void forgetReplacedBytes() { m_bytesReplacedOnReading = 0; }
 
     bool modifiedMark() const { return m_modified; }
     void setModifiedMark(bool modified);
@@ -113,6 +122,7 @@ private:
     qint64 m_units = 0;
     bool m_recording = true;
     bool m_modified = false;
+    qint64 m_bytesReplacedOnReading = 0;
     TextEncoding m_encoding = TextEncoding::Windows1251;
     LineEnds m_lineEnds = LineEnds::CrLf;
     quint64 m_textVersion = 0;

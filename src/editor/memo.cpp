@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <cstring>
 
 namespace {
 int keyDefinition(int key, int modifiers)
@@ -54,6 +55,13 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
             [this](int position, int type, const char *text, int length, int linesAdded, int, int, int, int, int) {
                 onModified(position, type, text, length, linesAdded);
             });
+    // Without highlighting no lexer styles the text, and the component asks
+    // its owner to: the text counts as styled as far as asked, or the
+    // component asks again at every idle moment, for ever.
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
+        if (!m_highlighting)
+            SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(position), 0L);
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (m_highlighting && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
             m_css.colourShownPart(m_shownVersion);
@@ -130,6 +138,22 @@ QByteArrayView Memo::bytes() const
     const long length = SendScintilla(SCI_GETLENGTH);
     const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, length);
+}
+
+void Memo::copyInto(QByteArray &out) const
+{
+    // The two parts either side of the buffer's gap, each read where it lies.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long gap = SendScintilla(SCI_GETGAPPOSITION);
+    const auto part = [this](long start, long size) {
+        return reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), size));
+    };
+    out.resize(length);
+    if (gap > 0)
+        std::memcpy(out.data(), part(0, gap), size_t(gap));
+    if (length > gap)
+        std::memcpy(out.data() + gap, part(gap, length - gap), size_t(length - gap));
 }
 
 void Memo::replace(qint64 start, qint64 end, QByteArrayView bytes)

@@ -82,6 +82,7 @@ private:
     // The document's text in the editing component's documents.
     void setChanges(Changes *changes) override { m_changes = changes; }
     QByteArrayView bytes() const override;
+    void copyInto(QByteArray &out) const override;
     void replace(qint64 start, qint64 end, QByteArrayView bytes) override;
     qint64 selectionStart() const override;
     qint64 selectionEnd() const override;

@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArrayView>
+#include <QByteArray>
+#include <algorithm>
 #include <memory>
 
 // Where a document's text lives, as UTF-8 bytes: the editing component's own
@@ -39,6 +41,14 @@ public:
 
     // The shown text, valid until its next change.
     virtual QByteArrayView bytes() const = 0;
+    // The text copied into out (its room reused when it has enough), without
+    // gathering the text into one piece first where the buffer keeps a gap.
+    virtual void copyInto(QByteArray &out) const
+    {
+        const QByteArrayView text = bytes();
+        out.resize(text.size());
+        std::copy(text.begin(), text.end(), out.begin());
+    }
     virtual void replace(qint64 start, qint64 end, QByteArrayView bytes) = 0;
 
     virtual qint64 selectionStart() const = 0;

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "shell/file_commands.h"
+#include "shell/recovery_copies.h"
 #include "text/encoding_detection.h"
 #include "text/text_list_file.h"
 #include <QApplication>
@@ -13,7 +14,10 @@ namespace {
 // The document as the guard sees it: the editor, and Open for reloading.
 class EditorDocument : public DiskChangeGuard::Document {
 public:
-    EditorDocument(::Document &document, FileCommands &files) : m_document(document), m_files(files) {}
+    EditorDocument(::Document &document, FileCommands &files, RecoveryCopies &recovery)
+        : m_document(document), m_files(files), m_recovery(recovery)
+    {
+    }
 
     bool modified() const override { return m_document.modifiedMark(); }
 
@@ -34,15 +38,17 @@ public:
 
     void reload(const QString &path) override { m_files.openPath(path); }
     void markModified() override { m_document.setModifiedMark(true); }
+    std::optional<QString> keepFileVersion(const QString &path) override { return m_recovery.keepFileVersion(path); }
 
 private:
     ::Document &m_document;
     FileCommands &m_files;
+    RecoveryCopies &m_recovery;
 };
 } // namespace
 
-DiskChangeWatch::DiskChangeWatch(QWidget *owner, Document &document, FileCommands &files)
-    : QObject(owner), m_document(std::make_unique<EditorDocument>(document, files)), m_guard(*m_document, owner)
+DiskChangeWatch::DiskChangeWatch(QWidget *owner, Document &document, FileCommands &files, RecoveryCopies &recovery)
+    : QObject(owner), m_document(std::make_unique<EditorDocument>(document, files, recovery)), m_guard(*m_document, owner)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);

@@ -6,6 +6,7 @@
 #include <memory>
 
 class FileCommands;
+class RecoveryCopies;
 class Document;
 class QWidget;
 
@@ -20,7 +21,7 @@ public:
     // program is often several steps.
     static constexpr int SettleMs = 200;
 
-    DiskChangeWatch(QWidget *owner, Document &document, FileCommands &files);
+    DiskChangeWatch(QWidget *owner, Document &document, FileCommands &files, RecoveryCopies &recovery);
     ~DiskChangeWatch() override;
 
 private:

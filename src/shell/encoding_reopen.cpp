@@ -22,6 +22,8 @@ void EncodingReopen::reopen(TextEncoding encoding)
     if (!userAgrees(path, encoding))
         return;
     const Document::LoadedText loaded = Document::read(path, encoding);
+    if (loaded.undecodableBytes > 0 && !userAcceptsLosses(path, encoding, loaded.undecodableBytes))
+        return;
     m_document.show(loaded);
     // The document now is the file as read in this encoding.
     m_document.setModifiedMark(false);
@@ -34,4 +36,11 @@ bool EncodingReopen::userAgrees(const QString &path, TextEncoding encoding) cons
         return true;
     const QString text = DocumentFormatTexts::reopenModifiedText(QFileInfo(path).fileName(), encoding);
     return typedBox(BoxKind::Confirmation, text, BoxYes | BoxNo, m_owner) == BoxYes;
+}
+
+// Bytes the encoding cannot read: shown as U+FFFD, gone from the file at the next save.
+bool EncodingReopen::userAcceptsLosses(const QString &path, TextEncoding encoding, qint64 bytes) const
+{
+    const QString text = DocumentFormatTexts::reopenUndecodableText(QFileInfo(path).fileName(), encoding, bytes);
+    return typedBox(BoxKind::Warning, text, BoxYes | BoxNo, m_owner) == BoxYes;
 }

@@ -9,7 +9,9 @@ class StatusBar;
 
 // Reads the document's file again in an encoding the user names. A modified
 // document is replaced only after the user agrees, and only once the file has
-// been read; the document announces the discard itself.
+// been read; the document announces the discard itself. A file with bytes the
+// encoding cannot read is shown so only after the user agrees; otherwise the
+// document stays as it was.
 class EncodingReopen : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
 
 private:
     bool userAgrees(const QString &path, TextEncoding encoding) const;
+    bool userAcceptsLosses(const QString &path, TextEncoding encoding, qint64 bytes) const;
 
     QWidget *m_owner;
     Document &m_document;

@@ -4,6 +4,7 @@
 #include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
+#include "shell/replaced_bytes_guard.h"
 #include "shell/status_bar.h"
 #include "text/encoding_detection.h"
 #include "text/text_list_file.h"
@@ -68,7 +69,10 @@ void FileCommands::save()
         saveAs();
         return;
     }
+    if (!ReplacedBytesGuard::mayWrite(m_memo.document(), m_owner))
+        return;
     m_memo.document().write(m_savePath);
+    ReplacedBytesGuard::written(m_memo.document());
     m_memo.document().setModifiedMark(false);
     setSavePath(m_savePath);
     emit fileSaved(m_savePath);
@@ -76,9 +80,10 @@ void FileCommands::save()
 
 void FileCommands::saveAs()
 {
-    if (!m_saveDialog.execute(m_owner))
+    if (!m_saveDialog.execute(m_owner) || !ReplacedBytesGuard::mayWrite(m_memo.document(), m_owner))
         return;
     m_memo.document().write(m_saveDialog.fileName());
+    ReplacedBytesGuard::written(m_memo.document());
     m_memo.document().setModifiedMark(false);
     setSavePath(QFileInfo(m_saveDialog.fileName()).absoluteFilePath());
     emit fileSaved(m_savePath);

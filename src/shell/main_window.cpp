@@ -383,7 +383,7 @@ void TForm1::buildFeatures()
     m_encodingReopen = new EncodingReopen(this, Memo1->document(), *m_fileCommands, *StatusBar2);
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
     new FileDrop(*this, *m_fileCommands);
-    new DiskChangeWatch(this, Memo1->document(), *m_fileCommands);
+    new DiskChangeWatch(this, Memo1->document(), *m_fileCommands, *m_recovery);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }

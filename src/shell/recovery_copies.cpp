@@ -13,10 +13,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kDefaultDelay = 30000;
@@ -34,17 +36,27 @@ std::optional<LineEnds> lineEndsFromName(const QString &name)
             return ends;
     return std::nullopt;
 }
+qint64 steadyMilliseconds()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
 } // namespace
 
 RecoveryCopies::RecoveryCopies(QWidget *owner, Document &document, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu)
     : QObject(owner), m_owner(owner), m_document(document), m_files(files), m_editorBar(editorBar),
       m_store(RecoveryFolder::path()), m_chooser(&RecoveryListDialog::choose), m_refresh(new QTimer(this)),
+      m_delay(refreshDelay()), m_steady(&steadyMilliseconds),
       m_session(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch())),
       m_modified(document.modifiedMark())
 {
     m_refresh->setObjectName(QStringLiteral("RecoveryRefreshTimer"));
     m_refresh->setSingleShot(true);
-    m_refresh->setInterval(refreshDelay());
+    m_refresh->setInterval(m_delay);
     connect(m_refresh, &QTimer::timeout, this, &RecoveryCopies::refreshNow);
     connect(&document, &Document::changed, this, &RecoveryCopies::onTextChanged);
     connect(&document, &Document::modifiedMarkChanged, this, &RecoveryCopies::onMarkChanged);
@@ -90,11 +102,26 @@ RecoveryCopyHeader RecoveryCopies::currentHeader() const
     return header;
 }
 
+// Counted from the first change the copy lacks: steady typing never puts the copy off.
+void RecoveryCopies::scheduleRefresh()
+{
+    const qint64 now = m_steady();
+    if (!m_refreshDue)
+        m_refreshDue = now + m_delay;
+    m_refresh->start(int(std::clamp<qint64>(*m_refreshDue - now, 0, m_delay)));
+}
+
+void RecoveryCopies::cancelRefresh()
+{
+    m_refresh->stop();
+    m_refreshDue.reset();
+}
+
 void RecoveryCopies::onTextChanged()
 {
     m_textKept = false;
     if (m_document.modifiedMark())
-        m_refresh->start();
+        scheduleRefresh();
 }
 
 void RecoveryCopies::onMarkChanged(bool modified)
@@ -102,10 +129,10 @@ void RecoveryCopies::onMarkChanged(bool modified)
     m_modified = modified;
     if (modified) {
         if (!m_textKept)
-            m_refresh->start();
+            scheduleRefresh();
         return;
     }
-    m_refresh->stop();
+    cancelRefresh();
     removeRunningCopy();
 }
 
@@ -122,14 +149,35 @@ bool RecoveryCopies::keepBeforeDiscard()
         return false;
     }
     m_textKept = true;
-    m_refresh->stop();
+    cancelRefresh();
     removeRunningCopy();
     return true;
 }
 
+std::optional<QString> RecoveryCopies::keepFileVersion(const QString &path)
+{
+    Document::LoadedText file;
+    try {
+        file = Document::read(path);
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    RecoveryCopyHeader header;
+    header.saved = seams().clock->now();
+    header.savePath = path;
+    header.encoding = RecoveryCopyFile::encodingName(file.encoding);
+    header.lineEnds = lineEndsName(LineEnds::CrLf);
+    // UTF-16 units, as the editor counts them: one a character, two beyond U+FFFF.
+    for (const char byte : std::as_const(file.utf8)) {
+        const auto c = static_cast<unsigned char>(byte);
+        header.characters += int((c & 0xC0) != 0x80) + int(c >= 0xF0);
+    }
+    return m_store.keep(header, file.utf8);
+}
+
 void RecoveryCopies::refreshNow()
 {
-    m_refresh->stop();
+    cancelRefresh();
     if (!m_document.modifiedMark() || m_textKept) {
         removeRunningCopy();
         return;
@@ -138,14 +186,19 @@ void RecoveryCopies::refreshNow()
         onRunningCopyDone(false, *failure);
         return;
     }
-    // The text is copied here (a plain copy of the editor's buffer); the
-    // writing, with its sync to disk, happens on the writer's thread.
-    m_writer.put({runningCopyPath(), false, currentHeader(), m_document.utf8View().toByteArray()});
+    // Only the copy of the editor's buffer happens here, into the room of the
+    // last copy once the writer is done with it; the writing, with its sync to
+    // disk, happens on the writer's thread, the newest text last.
+    if (!m_snapshot.isDetached())
+        m_snapshot = QByteArray();
+    m_document.copyUtf8Into(m_snapshot);
+    m_writer.put({runningCopyPath(), false, currentHeader(), m_snapshot});
     m_runningCopyAsked = true;
 }
 
 void RecoveryCopies::removeRunningCopy()
 {
+    m_snapshot = QByteArray();
     if (!m_runningCopyAsked)
         return;
     m_runningCopyAsked = false;
@@ -242,5 +295,5 @@ void RecoveryCopies::restore(const QString &keptPath)
         m_document.setLineEnds(*ends);
     // The text shown is the kept one: nothing to refresh until it changes.
     m_textKept = true;
-    m_refresh->stop();
+    cancelRefresh();
 }

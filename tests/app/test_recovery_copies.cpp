@@ -17,7 +17,7 @@ const QByteArray kPage = QByteArray("<p>Привет, 世界 😀</p>\r\n<p>вт
 } // namespace
 
 // Texts kept in the recovery folder before they are discarded, the running copy
-// a while after the last change, the list that restores them and the offer at
+// while the text changes, the list that restores them and the offer at
 // the start after a crash.
 class RecoveryCopiesTest : public QObject {
     Q_OBJECT
@@ -172,20 +172,37 @@ private slots:
         QCOMPARE(seams->boxes.shown[0].text, QStringLiteral("Несохранённых текстов нет."));
     }
 
-    void theRunningCopyFollowsTheLastChangeAndGoesWithTheSave()
+    // Typing without a pause never puts the copy off: it comes at most the
+    // delay after the first change it lacks, and again while the typing goes on.
+    void theRunningCopyComesWhileTheTypingGoesOn()
     {
+        qint64 now = 5000;
+        recovery().setSteadyClock([&now] { return now; });
         QTimer &timer = recovery().refreshTimer();
         QCOMPARE(timer.interval(), 30000);
         QVERIFY(!timer.isActive());
         type(QStringLiteral("ab"));
         QVERIFY(timer.isActive());
-        timer.stop();
-        type(QStringLiteral("в"));
-        QVERIFY(timer.isActive()); // each change starts the wait again
-        timer.setInterval(0);
-        QTRY_COMPARE(runningCopy(), QByteArray("abв"));
+        QCOMPARE(timer.interval(), 30000);
+        for (int second = 1; second < 30; ++second) {
+            now += 1000;
+            type(QStringLiteral("в"));
+            QCOMPARE(timer.interval(), 30000 - second * 1000);
+        }
+        now += 1000;
         type(QStringLiteral("г"));
-        QTRY_COMPARE(runningCopy(), QByteArray("abвг"));
+        QCOMPARE(timer.interval(), 0);
+        const QByteArray first = "ab" + QString(29, u'в').toUtf8() + "г";
+        QTRY_COMPARE(runningCopy(), first);
+        QVERIFY(!timer.isActive());
+
+        // The next change waits the whole delay again, counted from itself.
+        now += 100000;
+        type(QStringLiteral("д"));
+        QCOMPARE(timer.interval(), 30000);
+        now += 30000;
+        type(QStringLiteral("е"));
+        QTRY_COMPARE(runningCopy(), first + "де");
         QVERIFY(keptTexts().isEmpty()); // the running copy is not a kept text
 
         seams->files.answers.push_back(path("saved.html"));

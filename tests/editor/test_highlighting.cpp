@@ -238,6 +238,35 @@ private slots:
                  long(QsciLexerHTML::Tag)); // the last </TR>
     }
 
+    // Without highlighting nothing styles the text: the component's background
+    // styling must come to rest instead of asking again at every idle moment.
+    void withoutHighlightingTheEditorRestsAfterAJump_data()
+    {
+        QTest::addColumn<bool>("wasHighlighted"); // a document with style bytes, switched off
+        QTest::newRow("loaded unhighlighted") << false;
+        QTest::newRow("switched off") << true;
+    }
+    void withoutHighlightingTheEditorRestsAfterAJump()
+    {
+        QFETCH(bool, wasHighlighted);
+        memo->setHtmlHighlighting(wasHighlighted);
+        QByteArray page;
+        while (page.size() < 300 * 1024)
+            page += "<TR><TD>\xcf\xf0\xe8\xe2\xe5\xf2 &amp; world</TD></TR>\r\n";
+        memo->document().load(write("long.html", page));
+        memo->setHtmlHighlighting(false);
+        styleWhatIsShown();
+        int asked = 0;
+        connect(memo, &B::SCN_STYLENEEDED, this, [&asked] { ++asked; });
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        styleWhatIsShown();
+        QTRY_COMPARE(memo->SendScintilla(B::SCI_GETENDSTYLED), memo->SendScintilla(B::SCI_GETLENGTH));
+        const int settled = asked;
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(asked, settled);
+    }
+
     // A page read in pieces and a large change built as a document of its own
     // are highlighted as a typed page is, CSS and line numbers included,
     // whichever way highlighting was switched while they were built; so is

@@ -435,11 +435,21 @@ private slots:
     void utf8AskedForKeepsItsMarkAndReplacesWhatIsNotUtf8()
     {
         const QString marked = write("bom.txt", "\xef\xbb\xbf\xd0\xaf");
-        QCOMPARE(int(Document::read(marked, TextEncoding::Utf8).encoding), int(TextEncoding::Utf8WithBom));
+        const Document::LoadedText whole = Document::read(marked, TextEncoding::Utf8);
+        QCOMPARE(int(whole.encoding), int(TextEncoding::Utf8WithBom));
+        QCOMPARE(whole.undecodableBytes, qint64(0));
         const Document::LoadedText broken = Document::read(write("bad.txt", "a\xcf\xf0" "b"), TextEncoding::Utf8);
         QCOMPARE(QString::fromUtf8(broken.utf8), QStringLiteral("a\uFFFD\uFFFDb"));
+        QCOMPARE(broken.undecodableBytes, qint64(2));
         memo->document().show(broken);
         QCOMPARE(memo->characterCount(), 4);
+        QCOMPARE(memo->document().bytesReplacedOnReading(), qint64(2));
+        // Any other way the document is replaced reads every byte as it is.
+        memo->document().load(write("other.txt", "\xcf\xf0"));
+        QCOMPARE(memo->document().bytesReplacedOnReading(), qint64(0));
+        memo->document().show(broken);
+        memo->document().clear();
+        QCOMPARE(memo->document().bytesReplacedOnReading(), qint64(0));
     }
 
     void lfLineEndsAreWrittenExactly()

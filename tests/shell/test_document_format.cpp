@@ -1,4 +1,5 @@
 #include "editor/memo.h"
+#include "shell/document_format_texts.h"
 #include "shell/encoding_reopen.h"
 #include "shell/ini_file.h"
 #include "shell/main_window.h"
@@ -164,6 +165,73 @@ private slots:
         QCOMPARE(form->Memo1->documentText(), Phrase);
         QVERIFY(!form->Memo1->document().modifiedMark());
         QVERIFY(!form->Memo1->document().canUndo());
+    }
+
+    // Bytes UTF-8 cannot read would come back from a save as U+FFFD: the
+    // reading says how many and may be declined, and the first save after it asks.
+    void reopenInUtf8LosesNoByteUnasked_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("undecodable");
+        QTest::newRow("windows-1251 page") << QByteArray("<p>\xcf\xf0\xe8\xe2\xe5\xf2,\r\n\xa8\xe6\xe8\xea!</p>") << 10;
+        QTest::newRow("marked UTF-8, one stray byte") << QByteArray("\xef\xbb\xbf\xd0\xaf \xff") << 1;
+    }
+    void reopenInUtf8LosesNoByteUnasked()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, undecodable);
+        open("page.html", bytes);
+        const QString before = form->Memo1->documentText();
+        const TextEncoding encodingBefore = form->Memo1->document().encoding();
+        const auto lastBox = [this] { return seams->boxes.shown.last(); };
+
+        seams->boxes.answers = {BoxNo};
+        item("ReopenInUTF8")->trigger();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        QCOMPARE(lastBox().kind, BoxKind::Warning);
+        QCOMPARE(lastBox().buttons, BoxYes | BoxNo);
+        QCOMPARE(lastBox().text, DocumentFormatTexts::reopenUndecodableText("page.html", TextEncoding::Utf8, undecodable));
+        QVERIFY(lastBox().text.contains(QStringLiteral("— %1.").arg(undecodable)));
+        QCOMPARE(form->Memo1->documentText(), before);
+        QCOMPARE(form->Memo1->document().encoding(), encodingBefore);
+
+        seams->boxes.answers = {BoxYes};
+        item("ReopenInUTF8")->trigger();
+        QVERIFY(form->Memo1->documentText().contains(u'\uFFFD'));
+        QVERIFY(!form->Memo1->document().modifiedMark());
+
+        // Save, and Save As to another file, declined: nothing written.
+        seams->boxes.answers = {BoxNo, BoxNo};
+        form->button(Command::Save)->click();
+        seams->files.answers.push_back(path("copy.html"));
+        form->button(Command::SaveAs)->click();
+        QCOMPARE(seams->boxes.shown.size(), 4);
+        QCOMPARE(lastBox().kind, BoxKind::Warning);
+        QCOMPARE(lastBox().text, DocumentFormatTexts::saveReplacedText(TextEncoding::Utf8, undecodable));
+        QCOMPARE(fileBytes(path("page.html")), bytes);
+        QVERIFY(!QFile::exists(path("copy.html")));
+
+        // Agreed once: written, and not asked again.
+        seams->boxes.answers = {BoxYes};
+        form->button(Command::Save)->click();
+        QVERIFY(fileBytes(path("page.html")).contains("\xef\xbf\xbd"));
+        MainWindowFixture::typeIntoEditor(*form, "x");
+        form->button(Command::Save)->click();
+        QCOMPARE(seams->boxes.shown.size(), 5);
+    }
+
+    // The user replaced every U+FFFD by hand: nothing of the reading is lost.
+    void aSaveWithoutReplacementCharactersAsksNothing()
+    {
+        open("page.html", "\xcf\xf0");
+        seams->boxes.answers = {BoxYes};
+        item("ReopenInUTF8")->trigger();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        form->Memo1->selectWholeText();
+        form->Memo1->replaceSelection(QStringLiteral("Пр"));
+        form->button(Command::Save)->click();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        QCOMPARE(fileBytes(path("page.html")), QStringLiteral("Пр").toUtf8());
     }
 
     void reopenWithoutAFileSaysSo()
