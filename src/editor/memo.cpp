@@ -283,6 +283,7 @@ void Memo::replaceTextAsOneChange(QByteArrayView utf8)
     installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.currentCaret));
     setModifiedMark(true);
+    emit documentReplaced();
 }
 
 void Memo::setWholeTextUtf8(QByteArrayView utf8)
@@ -391,6 +392,7 @@ void Memo::showLoadedDocument(const LoadedDocument &document)
         setModifiedMark(false);
     }
     setEncoding(document.encoding);
+    emit documentReplaced();
 }
 
 void Memo::loadDocument(const QString &path)
@@ -430,6 +432,7 @@ void Memo::loadDocument(const QString &path)
     }
     setEncoding(pieces.encoding());
     setLineEnds(LineEnds::CrLf);
+    emit documentReplaced();
 }
 
 void Memo::writeDocument(const QString &path) const
@@ -448,6 +451,7 @@ void Memo::replaceAllTextUtf8(QByteArrayView utf8)
         throw Failure(QString::fromLatin1(kCapacityMessage));
     installText(utf8);
     setModifiedMark(true);
+    emit documentReplaced();
 }
 
 void Memo::newDocument()
@@ -456,6 +460,7 @@ void Memo::newDocument()
     setEncoding(TextEncoding::Windows1251);
     setLineEnds(LineEnds::CrLf);
     setModifiedMark(false);
+    emit documentReplaced();
 }
 
 void Memo::setEncoding(TextEncoding encoding)
@@ -552,6 +557,7 @@ void Memo::undoLast()
     if (m_other.document) {
         swapWithOtherDocument();
         setModifiedMark(true);
+        emit documentReplaced();
         return;
     }
     if (!m_undo.canUndo())

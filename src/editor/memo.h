@@ -108,6 +108,11 @@ public:
 
 signals:
     void modifiedMarkChanged(bool modified);
+    // The document was given a whole text at once, which the editing
+    // component does not report as a change: loaded, read again in another
+    // encoding, made new, restored, or a large change built as a document of
+    // its own, and the undo of that.
+    void documentReplaced();
     // The encoding or the line ends changed.
     void formatChanged();
 

@@ -52,6 +52,7 @@ RecoveryCopies::RecoveryCopies(QWidget *owner, Memo &memo, FileCommands &files, 
     m_refresh->setInterval(refreshDelay());
     connect(m_refresh, &QTimer::timeout, this, &RecoveryCopies::refreshNow);
     connect(&memo, &QsciScintilla::textChanged, this, &RecoveryCopies::onTextChanged);
+    connect(&memo, &Memo::documentReplaced, this, &RecoveryCopies::onTextChanged);
     connect(&memo, &Memo::modifiedMarkChanged, this, &RecoveryCopies::onMarkChanged);
     connect(&m_writer, &RunningCopyWriter::jobDone, this, &RecoveryCopies::onRunningCopyDone);
 
