@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,6 +70,35 @@ PageFolders::Refusal openRegularFile(const QString &path, QFile &file)
         return PageFolders::Refusal::Missing;
     }
     return PageFolders::Refusal::None;
+}
+
+// Text is said to be UTF-8 when it is, and holds more than ASCII: other text
+// goes by what it declares, else by the view's default, windows-1251.
+bool holdsUtf8(QFile &file)
+{
+    constexpr qint64 Largest = 64LL * 1024 * 1024;
+    if (file.size() > Largest)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    bool beyondAscii = false;
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        beyondAscii = beyondAscii || std::any_of(piece.cbegin(), piece.cend(), [](char c) { return c & 0x80; });
+        const QString decoded = utf8.decode(piece); // the decoder works as its result is taken
+        if (utf8.hasError())
+            break;
+    }
+    const bool valid = !utf8.hasError();
+    file.seek(0);
+    return beyondAscii && valid;
+}
+
+bool isText(const QByteArray &mimeType)
+{
+    return mimeType.startsWith("text/") || mimeType.contains("javascript") || mimeType.endsWith("json") ||
+           mimeType.endsWith("xml");
 }
 
 } // namespace
@@ -163,8 +194,10 @@ PageFolders::Opened PageFolders::open(const QUrl &address) const
     auto file = std::make_unique<QFile>();
     opened.refusal = openRegularFile(path, *file);
     if (opened.refusal == Refusal::None) {
-        opened.file = std::move(file);
         opened.mimeType = mimeTypeOf(relative);
+        if (isText(opened.mimeType) && holdsUtf8(*file))
+            opened.mimeType += ";charset=utf-8";
+        opened.file = std::move(file);
     }
     return opened;
 }

@@ -173,6 +173,8 @@ void WebEngineViewFactory::startEngine()
         // local file (one saved from the web, opened by a link) reads nothing else.
         m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         m_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        // A page that names no encoding is read as the editor reads it.
+        m_profile->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
         m_profile->installUrlSchemeHandler(PageFolders::Scheme, new PageSchemeHandler(m_folders, m_profile));
     } catch (const std::exception &error) {
         throw Failure(QString::fromLocal8Bit(error.what()));

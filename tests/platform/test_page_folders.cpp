@@ -166,6 +166,33 @@ private slots:
         QCOMPARE(PageFolders::mimeTypeOf(name), type);
     }
 
+    // UTF-8 is said so; other text goes by what it declares or by the view's default.
+    void textIsMarkedUtf8WhenItIs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("UTF-8 page") << "u.html" << QByteArray("<p>Привет</p>") << QByteArray("text/html;charset=utf-8");
+        QTest::newRow("windows-1251 page") << "w.html" << QByteArray("<p>\xcf\xf0\xe8</p>") << QByteArray("text/html");
+        QTest::newRow("ASCII style") << "a.css" << QByteArray("p { color: red }") << QByteArray("text/css");
+        QTest::newRow("UTF-8 style") << "u.css" << QByteArray("p:after { content: 'ё' }")
+                                     << QByteArray("text/css;charset=utf-8");
+        QTest::newRow("picture") << "p.png" << QByteArray("\x89PNG\r\n\x1a\n\xd0\x96") << QByteArray("image/png");
+    }
+    void textIsMarkedUtf8WhenItIs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, type);
+        QTemporaryDir folder;
+        writeFile(folder.filePath(name), bytes);
+        PageFolders folders;
+        PageFolders::Opened opened = folders.open(folders.addressOf(folder.filePath(name)));
+        QVERIFY(opened.file);
+        QCOMPARE(opened.mimeType, type);
+        QCOMPARE(opened.file->readAll(), bytes);
+    }
+
     void scriptsAreServedAsScripts()
     {
         const QByteArray type = PageFolders::mimeTypeOf(QStringLiteral("a.js"));
