@@ -7,6 +7,7 @@
 #include "support/main_window_fixture.h"
 #include "support/test_files.h"
 #include "text/text_list_file.h"
+#include "web/document_follower.h"
 #include "web/preview_window.h"
 #include <QApplication>
 #include <QScreen>
@@ -14,6 +15,9 @@
 #include "app/qt_translations.h"
 #include <QTranslator>
 #include <QtTest>
+
+enum class DocumentChange { Open, RecentFile, New, Reopen, LargeChange, UndoOfALargeChange };
+Q_DECLARE_METATYPE(DocumentChange)
 
 // The program's window set as start-up builds it, and how the program ends.
 class ProgramWindowsTest : public QObject {
@@ -208,6 +212,84 @@ private slots:
         QVERIFY(cancel.front().unicode() >= 0x400 && cancel.front().unicode() <= 0x4FF);
     }
 
+    // The preview shows what the editor holds after every way the whole text
+    // changes, without a key pressed.
+    void previewFollowsEveryWayTheDocumentChanges_data()
+    {
+        QTest::addColumn<DocumentChange>("change");
+        QTest::newRow("open") << DocumentChange::Open;
+        QTest::newRow("recent file") << DocumentChange::RecentFile;
+        QTest::newRow("new") << DocumentChange::New;
+        QTest::newRow("read again in another encoding") << DocumentChange::Reopen;
+        QTest::newRow("a large change") << DocumentChange::LargeChange;
+        QTest::newRow("undo of a large change") << DocumentChange::UndoOfALargeChange;
+    }
+    void previewFollowsEveryWayTheDocumentChanges()
+    {
+        QFETCH(DocumentChange, change);
+        writeFile(path("a.html"), "<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>"); // windows-1251
+        QVERIFY(QDir().mkpath(path("site")));
+        writeFile(path("site/b.html"), "<p>b</p>");
+        const QByteArray large = QByteArray("<p>строка</p>\r\n").repeated(100000);
+        auto open = [&](const QString &name) {
+            seams->files.answers.push_back(path(name));
+            form->button(Command::Open)->click();
+        };
+        auto *preview = qobject_cast<TForm2 *>(windows->inOrder().at(1));
+        form->button(Command::Preview)->click();
+        QTRY_VERIFY(preview->webView());
+        preview->N2->trigger();
+
+        switch (change) {
+        case DocumentChange::RecentFile:
+            open(QStringLiteral("a.html"));
+            form->button(Command::New)->click();
+            break;
+        case DocumentChange::New:
+        case DocumentChange::Reopen:
+            open(QStringLiteral("a.html"));
+            break;
+        case DocumentChange::UndoOfALargeChange:
+            form->Memo1->document().replaceAsOneChange(large);
+            break;
+        default:
+            break;
+        }
+        QTRY_COMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());
+        const QString before = form->Memo1->documentText();
+        const qsizetype renders = seams->webViews.rendered.size();
+
+        switch (change) {
+        case DocumentChange::Open:
+            open(QStringLiteral("site/b.html"));
+            break;
+        case DocumentChange::RecentFile:
+            form->findChild<QAction *>(QStringLiteral("RecentFile1"))->trigger();
+            break;
+        case DocumentChange::New:
+            form->button(Command::New)->click();
+            break;
+        case DocumentChange::Reopen:
+            form->findChild<QAction *>(QStringLiteral("ReopenInKOI8R"))->trigger();
+            break;
+        case DocumentChange::LargeChange:
+            form->Memo1->document().replaceAsOneChange(large);
+            break;
+        case DocumentChange::UndoOfALargeChange:
+            form->button(Command::Undo)->click();
+            break;
+        }
+        QVERIFY(form->Memo1->documentText() != before);
+        QTRY_COMPARE(seams->webViews.rendered.size(), renders + 1);
+        const RenderedPage &shown = seams->webViews.rendered.last();
+        QCOMPARE(shown.html, form->Memo1->documentText());
+        QCOMPARE(shown.showing, DocumentShowing::Replaced);
+        const QString folder = change == DocumentChange::Open ? path("site/") : QDir::currentPath() + u'/';
+        QCOMPARE(shown.baseUrl, QUrl::fromLocalFile(folder));
+        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QCOMPARE(seams->webViews.rendered.size(), renders + 1);
+    }
+
     void previewFollowsTheEditorAndKeepsTheChoice()
     {
         auto *preview = qobject_cast<TForm2 *>(windows->inOrder().at(1));
@@ -219,10 +301,7 @@ private slots:
         QTRY_COMPARE(seams->webViews.rendered.size(), 1);
         MainWindowFixture::typeIntoEditor(*form, "<b>x</b>");
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
-        // The page file carries a base for the page's relative links before the text.
-        const QString shown = seams->webViews.rendered.last().html;
-        QVERIFY2(shown.startsWith(QStringLiteral("<base href=")) && shown.endsWith(form->Memo1->documentText()),
-                 qPrintable(shown));
+        QCOMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());
         QCOMPARE(seams->webViews.rendered.last().baseUrl, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
         QVERIFY(TextListFile::read(path("TAGLW.ini")).contains(QStringLiteral("[PREVIEW]")));
 

@@ -212,6 +212,24 @@ private slots:
         QVERIFY(!timer.isActive());
     }
 
+    // A change too large for the editor to report as an edit, and its undo,
+    // reach the running copy as typing does.
+    void aWholeTextChangeReachesTheRunningCopy()
+    {
+        qputenv("TAGLOOM_RECOVERY_DELAY_MS", "0");
+        start();
+        qunsetenv("TAGLOOM_RECOVERY_DELAY_MS");
+        type(QStringLiteral("ab"));
+        QTRY_COMPARE(runningCopy(), QByteArray("ab"));
+        const QByteArray large = QByteArray("<p>строка</p>\r\n").repeated(100000);
+        QVERIFY(large.size() > Document::RebuildThreshold);
+        form->Memo1->document().replaceAsOneChange(large);
+        QTRY_COMPARE(runningCopy(), large);
+        form->button(Command::Undo)->click();
+        QCOMPARE(form->Memo1->utf8View(), QByteArrayView("ab"));
+        QTRY_COMPARE(runningCopy(), QByteArray("ab"));
+    }
+
     void theDelayCanBeSetForATest()
     {
         qputenv("TAGLOOM_RECOVERY_DELAY_MS", "1500");
