@@ -285,6 +285,17 @@ void Memo::replaceTextAsOneChange(QByteArrayView utf8)
     setModifiedMark(true);
 }
 
+void Memo::editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret)
+{
+    if (SendScintilla(SCI_GETLENGTH) - (to - from) + utf8.size() > Capacity)
+        throw Failure(QString::fromLatin1(kCapacityMessage));
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(to));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
+    if (caret >= 0)
+        SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    m_undo.continueAt(SendScintilla(SCI_GETCURRENTPOS));
+}
+
 void Memo::setWholeTextUtf8(QByteArrayView utf8)
 {
     m_recording = false;
@@ -679,7 +690,8 @@ bool Memo::event(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        // Tab accepts the entry chosen in an open completion list.
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !isListActive()) {
             // The editing component's own focusNextPrevChild keeps the focus
             // to type tabs; the window's focus chain is QWidget's.
             QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -710,9 +722,15 @@ void Memo::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     const bool backspace = key == Qt::Key_Backspace && mods == Qt::NoModifier;
+    // Keys that move in, accept or close an open completion list: what they
+    // accept belongs to the typing around it.
+    const bool listKey = isListActive() && mods == Qt::NoModifier
+        && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+            || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Return || key == Qt::Key_Enter
+            || key == Qt::Key_Tab || key == Qt::Key_Escape);
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const bool continuesRun = m_undo.isOpen() && SendScintilla(SCI_GETSELECTIONEMPTY)
-        && caret == m_undo.endOfLastInsert() && (typing || backspace);
+        && caret == m_undo.endOfLastInsert() && (typing || backspace || listKey);
     if (!continuesRun)
         m_undo.close();
 
@@ -721,12 +739,14 @@ void Memo::keyPressEvent(QKeyEvent *event)
         if (converted != text) {
             QKeyEvent replacement(event->type(), key, event->modifiers(), converted, event->isAutoRepeat(), event->count());
             QsciScintilla::keyPressEvent(&replacement);
+            emit keyHandled();
             return;
         }
     }
     QsciScintilla::keyPressEvent(event);
-    if (!typing && !backspace)
+    if (!typing && !backspace && !listKey)
         m_undo.close();
+    emit keyHandled();
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent *event)

@@ -59,6 +59,12 @@ public:
     // Gives the document a new text as one undoable change (mark set): only the
     // part that differs is replaced.
     void replaceTextAsOneChange(QByteArrayView utf8);
+    // An edit made along with the key being typed (a closing tag completed, a
+    // partner tag renamed, a completion accepted), in bytes of the editor's
+    // text: part of the change the key made, so one Undo reverts both, and
+    // typing goes on in that change. The caret goes to caret (-1: it stays,
+    // moved along with the text).
+    void editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret = -1); // throws Failure
     // Replaces the whole text as one command insertion (mark set, undo discarded).
     void replaceAllText(const QString &text);
     void replaceAllTextUtf8(QByteArrayView utf8);
@@ -110,6 +116,9 @@ signals:
     void modifiedMarkChanged(bool modified);
     // The encoding or the line ends changed.
     void formatChanged();
+    // A key press has been handled by the editor (its character typed, a
+    // character deleted, the caret moved).
+    void keyHandled();
 
 protected:
     bool event(QEvent *event) override;
