@@ -78,6 +78,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), form->Memo1);
 
         const QRect second = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(form->Memo1->selStart(), page.indexOf(QStringLiteral("<img"))); // a click chooses nothing
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(form->Memo1->selStart(), page.indexOf(QStringLiteral("<div")));
 
