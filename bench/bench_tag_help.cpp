@@ -36,7 +36,7 @@ void press(QWidget &widget, int key, const QString &text = {})
 
 // The median cost of `keys` keys, each sent by send() after prepare().
 template <typename Prepare, typename Send>
-double median(Memo &memo, int keys, Prepare prepare, Send send)
+double keyCost(Memo &memo, int keys, Prepare prepare, Send send)
 {
     std::vector<double> costs;
     for (int i = 0; i < keys; ++i) {
@@ -69,16 +69,16 @@ void measure(const QString &path, bool helps)
 
     // In the text of a cell.
     caretAt(find("Hello", 0));
-    const double letter = median(memo, 200, [] {}, [&] { press(memo, Qt::Key_A, QStringLiteral("a")); });
+    const double letter = keyCost(memo, 200, [] {}, [&] { press(memo, Qt::Key_A, QStringLiteral("a")); });
     // Inside <TABLE ...>, whose end tag is 50 MB away.
     caretAt(6);
-    const double inTable = median(memo, 200, [] {}, [&] { press(memo, Qt::Key_B, QStringLiteral("b")); });
+    const double inTable = keyCost(memo, 200, [] {}, [&] { press(memo, Qt::Key_B, QStringLiteral("b")); });
     // The caret moved right through the tags of the first rows.
     caretAt(find("<TR>", 0));
-    const double moving = median(memo, 200, [] {}, [&] { press(memo, Qt::Key_Right); });
+    const double moving = keyCost(memo, 200, [] {}, [&] { press(memo, Qt::Key_Right); });
     // '>' after a start tag typed in a cell, a row further each time.
     long row = 0;
-    const double closing = median(memo, 50,
+    const double closing = keyCost(memo, 50,
                                   [&] {
                                       row = find("Hello", row + 1);
                                       caretAt(row);
@@ -87,7 +87,7 @@ void measure(const QString &path, bool helps)
                                   },
                                   [&] { press(memo, Qt::Key_Greater, QStringLiteral(">")); });
     // '<' in a cell's text, opening the list of elements.
-    const double listing = median(memo, 50,
+    const double listing = keyCost(memo, 50,
                                   [&] {
                                       memo.SendScintilla(B::SCI_AUTOCCANCEL);
                                       row = find("Hello", row + 1);

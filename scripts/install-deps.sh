@@ -43,9 +43,11 @@ BENCH=(
   sqlite3
 )
 
-# Optional: faster rebuilds, and QtWebEngine, which CMake looks for but the build does not need.
+# Optional: faster rebuilds; QtWebEngine, which CMake looks for but the build does not need;
+# ImageMagick, which turns the end-to-end scripts' screen pictures into PNG (TAGLOOM_SHOTS_DIR).
 OPTIONAL=(
   ccache qt6-webengine-dev
+  imagemagick
 )
 
 PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}" "${FUZZ[@]}" "${BENCH[@]}" "${OPTIONAL[@]}")
