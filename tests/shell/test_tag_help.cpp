@@ -192,6 +192,17 @@ private slots:
         QCOMPARE(form->Memo1->documentText(), QString(after).remove(u'|'));
     }
 
+    void typingOverASelectedNameRenamesThePartner()
+    {
+        prepare(QStringLiteral("<ul>\r\n<li>x</li>\r\n</ul>|"));
+        form->Memo1->setSelStart(20);
+        form->Memo1->setSelLength(2); // the end tag's "ul"
+        type("ol");
+        QCOMPARE(shown(), QStringLiteral("<ol>\r\n<li>x</li>\r\n</ol|>"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("<ul>\r\n<li>x</li>\r\n</ul>"));
+    }
+
     // Text typed elsewhere moves the tags; the next rename finds them where they are now.
     void renameAfterTypingElsewhere()
     {
