@@ -114,6 +114,16 @@ void Document::deleteSelection()
     m_undo.close();
 }
 
+void Document::editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret)
+{
+    if (m_buffer.bytes().size() - (to - from) + utf8.size() > Capacity)
+        overCapacity();
+    m_buffer.replace(from, to, utf8);
+    if (caret >= 0)
+        m_buffer.select(caret, caret);
+    m_undo.continueAt(m_buffer.caret());
+}
+
 void Document::replaceAsOneChange(QByteArrayView utf8)
 {
     const QByteArrayView old = utf8View();

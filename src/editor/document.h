@@ -36,6 +36,10 @@ public:
     // Replace selection (also a paste): one change of its own, undone in one step.
     void replaceSelection(QByteArrayView utf8); // throws Failure
     void deleteSelection();
+    // An edit made along with a typed key, elsewhere in the text: part of the
+    // change the key made, and typing goes on in that change. The caret goes
+    // to caret (-1: it stays, moved along with the text).
+    void editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret = -1); // throws Failure
 
     // Load document, reading the file in pieces and detecting its encoding.
     void load(const QString &path); // throws Failure

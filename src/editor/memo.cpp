@@ -463,7 +463,8 @@ bool Memo::event(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        // Tab accepts the entry chosen in an open completion list.
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !isListActive()) {
             // The editing component's own focusNextPrevChild keeps the focus
             // to type tabs; the window's focus chain is QWidget's.
             QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -494,9 +495,15 @@ void Memo::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     const bool backspace = key == Qt::Key_Backspace && mods == Qt::NoModifier;
+    // Keys that move in, accept or close an open completion list: what they
+    // accept belongs to the typing around it.
+    const bool listKey = isListActive() && mods == Qt::NoModifier
+        && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+            || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Return || key == Qt::Key_Enter
+            || key == Qt::Key_Tab || key == Qt::Key_Escape);
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const bool continuesRun = m_document->typingContinuesAt(caret) && SendScintilla(SCI_GETSELECTIONEMPTY)
-        && (typing || backspace);
+        && (typing || backspace || listKey);
     if (!continuesRun)
         m_document->closeUndoStep();
 
@@ -505,12 +512,14 @@ void Memo::keyPressEvent(QKeyEvent *event)
         if (converted != text) {
             QKeyEvent replacement(event->type(), key, event->modifiers(), converted, event->isAutoRepeat(), event->count());
             QsciScintilla::keyPressEvent(&replacement);
+            emit keyHandled();
             return;
         }
     }
     QsciScintilla::keyPressEvent(event);
-    if (!typing && !backspace)
+    if (!typing && !backspace && !listKey)
         m_document->closeUndoStep();
+    emit keyHandled();
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent *event)

@@ -38,6 +38,15 @@ public:
     // Replace selection, scrolled into view.
     void replaceSelection(const QString &text) { replaceSelectionUtf8(text.toUtf8()); }
     void replaceSelectionUtf8(QByteArrayView utf8) { m_document->replaceSelection(utf8); }
+    // An edit made along with the key being typed (a closing tag completed, a
+    // partner tag renamed, a completion accepted), in bytes of the editor's
+    // text: part of the change the key made, so one Undo reverts both, and
+    // typing goes on in that change. The caret goes to caret (-1: it stays,
+    // moved along with the text).
+    void editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret = -1) // throws Failure
+    {
+        m_document->editAlongTyping(from, to, utf8, caret);
+    }
 
     // Editing commands; each makes one undoable change.
     void copySelection();
@@ -67,6 +76,11 @@ public:
 
     // The menu the right mouse button opens instead of the editor's own.
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+
+signals:
+    // A key press has been handled by the editor (its character typed, a
+    // character deleted, the caret moved).
+    void keyHandled();
 
 protected:
     bool event(QEvent *event) override;

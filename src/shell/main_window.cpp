@@ -17,9 +17,11 @@
 #include "shell/menu_bar_keys.h"
 #include "shell/recent_files_menu.h"
 #include "shell/recovery_copies.h"
+#include "shell/page_check.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/tab_strip_fit.h"
+#include "shell/tag_help_options.h"
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "shell/view_options.h"
@@ -380,8 +382,10 @@ void TForm1::buildFeatures()
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
     m_tray = new TrayFeature(this);
     m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
+    m_tagHelpOptions = new TagHelpOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
     m_encodingReopen = new EncodingReopen(this, Memo1->document(), *m_fileCommands, *StatusBar2);
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
+    m_pageCheck = new PageCheck(this, *Memo1);
     new FileDrop(*this, *m_fileCommands);
     new DiskChangeWatch(this, Memo1->document(), *m_fileCommands, *m_recovery);
     // Typing goes into the document as soon as the window first shows.
@@ -405,6 +409,7 @@ void TForm1::FormCreate()
 {
     m_settingsAndClock->readSettings();
     m_viewOptions->readSettings();
+    m_tagHelpOptions->readSettings();
     runGuarded([this] {
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();
@@ -519,6 +524,9 @@ void TForm1::N30Click()
         item->setChecked(!Panel1->isHidden());
 }
 
+void TForm1::JumpToPairTagClick() { m_tagHelpOptions->jumpToPartner(); }
+void TForm1::CheckHtmlClick() { m_pageCheck->check(); }
+
 void TForm1::SpeedButton34Click() { Timer1->stop(); }
 void TForm1::SpeedButton35Click() { Timer1->start(); }
 
@@ -549,8 +557,11 @@ void TForm1::SpeedButton8Click()
 // every key belongs to it: Esc closes the popup and never runs Exit.
 bool TForm1::leavesKeyToPopup(QEvent *event) const
 {
-    return QApplication::activePopupWidget()
-        && m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+    const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
+    // The editor's completion list is no popup of Qt's: Esc closes it alone.
+    if (Memo1->isListActive() && keys == QKeySequence(Qt::Key_Escape))
+        return true;
+    return QApplication::activePopupWidget() && m_windowShortcuts.contains(keys);
 }
 
 // The menu bar with the keyboard keeps Esc, which leaves the bar.

@@ -17,7 +17,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=org.example.Tagloom
 expected=(
-  bin/tagloom bin/tagloom-gen libexec/tagloom-mdb-reader
+  bin/tagloom bin/tagloom-gen libexec/tagloom-mdb-reader libexec/tagloom-html-check
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg

@@ -59,7 +59,9 @@ private slots:
             if (action->isSeparator()) separatorSeen = true;
             else if (separatorSeen) captions << action->text();
         }
-        QCOMPARE(captions, (QStringList{"Подсветка HTML", "Номера строк", "Кодировка", "Концы строк"}));
+        QCOMPARE(captions, (QStringList{"Перейти к парному тегу", "Проверить HTML", "Подсветка HTML", "Номера строк",
+                                        "Закрывать теги", "Подсвечивать парный тег", "Подсказки тегов", "Кодировка",
+                                        "Концы строк"}));
         QVERIFY(item("HtmlHighlightingItem")->isChecked());
         QVERIFY(item("LineNumbersItem")->isChecked());
         QVERIFY(item("SaveInwindows1251")->isChecked());
