@@ -1,12 +1,16 @@
 // Times the whole way from a table file to a page file (open, page bytes,
 // file) for 1,000,000 records of five fields in a dBASE file, an SQLite
-// database and a Paradox table, beside the sqlite3 program writing the same
-// rows as HTML to a file, with the peak memory of each process; with an order
-// of two fields too, and the window's way (the whole page in memory, then the
-// file) with the memory it keeps once the command is over. Every figure is
-// the median of several runs taken in turn, so that a busy machine weighs on
-// all of them alike.
-// Arguments: [records] [all|dbf|sqlite|paradox] [runs] [folder to make the files in and keep]
+// database, a Paradox table and a CSV file (written by sqlite3 -csv -header
+// from the database), beside the sqlite3 program writing the same rows as
+// HTML to a file, with the peak memory of each process; with an order of two
+// fields too, beside sqlite3 writing the rows in that order, and the window's
+// way (the whole page in memory, then the file) with the memory it keeps once
+// the command is over. Each process is timed in processor time (user +
+// system, which a busy machine stretches less than elapsed time) and in
+// elapsed time; ratios are of processor time. Every figure is the median of
+// several runs taken in turn, so that a busy machine weighs on all of them
+// alike.
+// Arguments: [records] [all|dbf|sqlite|paradox|csv] [runs] [folder to make the files in and keep]
 #include "bench_support.h"
 #include "pages/table_page_stream.h"
 #include "text/text_list_file.h"
@@ -37,7 +41,7 @@
 
 namespace {
 int recordCount = 1000000; // or the first argument
-QByteArray only;           // a second argument times one kind alone: dbf, sqlite or paradox
+QByteArray only;           // a second argument times one kind alone: dbf, sqlite, paradox or csv
 
 struct Row {
     int id;
@@ -183,8 +187,8 @@ double seconds(const std::function<void()> &step)
 
 struct Run {
     double seconds = 0;
+    double processorSeconds = 0;
     double peakMegabytes = 0;
-    qint64 bytes = 0;
 };
 
 // Runs a program to its end with standard output sent to a file (or nowhere);
@@ -212,6 +216,8 @@ Run runProgram(const QString &program, const QStringList &arguments, const QStri
     wait4(child, &status, 0, &usage);
     Run run;
     run.seconds = timer.nsecsElapsed() / 1e9;
+    run.processorSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+                           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.peakMegabytes = usage.ru_maxrss / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::printf("  (%s ended with status %d)\n", qPrintable(program), status);
@@ -258,22 +264,24 @@ int windowPath(const QString &table, const QString &page, const QString &order)
 }
 
 struct Figures {
-    std::vector<double> seconds, peaks, kept, keptPrivate;
+    std::vector<double> seconds, processorSeconds, peaks, kept, keptPrivate;
     qint64 bytes = 0;
     void add(const Run &run)
     {
         seconds.push_back(run.seconds);
+        processorSeconds.push_back(run.processorSeconds);
         peaks.push_back(run.peakMegabytes);
     }
 };
 
-void report(const char *what, const Figures &figures, const Figures &reference)
+// A line of figures: processor time, its ratio to the reference's, elapsed
+// time, peak memory and page size.
+void report(const char *what, const Figures &figures, const Figures &reference, const char *referenceName)
 {
-    const double time = median(figures.seconds);
-    std::printf("%-34s %6.2f s (%5.2f-%5.2f)  %5.2fx sqlite3  peak %7.1f MB  page %6.1f MB", what, time,
-                *std::min_element(figures.seconds.begin(), figures.seconds.end()),
-                *std::max_element(figures.seconds.begin(), figures.seconds.end()),
-                time / median(reference.seconds), median(figures.peaks), figures.bytes / 1048576.0);
+    const double processor = median(figures.processorSeconds);
+    std::printf("%-34s %6.2f s cpu %5.2fx %-7s %6.2f s elapsed  peak %7.1f MB  page %6.1f MB", what, processor,
+                processor / median(reference.processorSeconds), referenceName, median(figures.seconds),
+                median(figures.peaks), figures.bytes / 1048576.0);
     if (!figures.kept.empty())
         std::printf("  kept %5.1f MB (own %5.1f MB)", median(figures.kept), median(figures.keptPrivate));
     std::printf("\n");
@@ -295,11 +303,18 @@ int main(int argc, char **argv)
     const QString dbf = dir.filePath(QStringLiteral("t.dbf"));
     const QString sqlite = dir.filePath(QStringLiteral("t.sqlite"));
     const QString paradox = dir.filePath(QStringLiteral("t.db"));
+    const QString csv = dir.filePath(QStringLiteral("t.csv"));
     const QString page = dir.filePath(QStringLiteral("page.html"));
     const QString kept = dir.filePath(QStringLiteral("kept.txt"));
-    std::printf("making %d records: dBASE %.2f s, SQLite %.2f s, Paradox %.2f s\n", recordCount,
-                seconds([&] { writeDbf(dbf); }), seconds([&] { writeSqlite(sqlite); }),
-                seconds([&] { writeParadox(paradox); }));
+    const double dbfSeconds = seconds([&] { writeDbf(dbf); });
+    const double sqliteSeconds = seconds([&] { writeSqlite(sqlite); });
+    const double paradoxSeconds = seconds([&] { writeParadox(paradox); });
+    const double csvSeconds = seconds([&] {
+        runProgram(QStringLiteral("sqlite3"),
+                   {QStringLiteral("-csv"), QStringLiteral("-header"), sqlite, QStringLiteral("select * from t")}, csv);
+    });
+    std::printf("making %d records: dBASE %.2f s, SQLite %.2f s, Paradox %.2f s, CSV (from SQLite) %.2f s\n",
+                recordCount, dbfSeconds, sqliteSeconds, paradoxSeconds, csvSeconds);
 
     const QString generator = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tagloom-gen");
     const QString self = QCoreApplication::applicationFilePath();
@@ -312,15 +327,19 @@ int main(int argc, char **argv)
     };
     std::vector<Kind> kinds;
     for (const Kind &kind : {Kind{"dbf", dbf, {}, {}, {}, {}}, Kind{"sqlite", sqlite, {}, {}, {}, {}},
-                             Kind{"paradox", paradox, {}, {}, {}, {}}})
+                             Kind{"paradox", paradox, {}, {}, {}, {}}, Kind{"csv", csv, {}, {}, {}, {}}})
         if (wanted(kind.name)) kinds.push_back(kind);
 
-    Figures reference;
+    Figures reference, orderedReference;
     const QString referencePage = dir.filePath(QStringLiteral("sqlite3.html"));
     for (int run = 0; run < runs; ++run) {
         reference.add(runProgram(QStringLiteral("sqlite3"),
                                  {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t")}, referencePage));
         reference.bytes = fileSize(referencePage);
+        orderedReference.add(runProgram(QStringLiteral("sqlite3"),
+                                        {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t order by name, id")},
+                                        referencePage));
+        orderedReference.bytes = fileSize(referencePage);
         for (Kind &kind : kinds) {
             auto cli = [&](Figures &figures, const QStringList &extra) {
                 QFile::remove(page);
@@ -345,15 +364,20 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("medians of %d runs (range of times in brackets)\n", runs);
-    report("sqlite3 -html > file", reference, reference);
+    std::printf("medians of %d runs; x: processor time against sqlite3 -html (plain) or sqlite3 -html with "
+                "order by name, id (ordered)\n",
+                runs);
+    report("sqlite3 -html > file", reference, reference, "plain");
+    report("  order by name, id", orderedReference, orderedReference, "ordered");
     for (const Kind &kind : kinds) {
         const QString name = QLatin1String(kind.name);
-        report(qPrintable(QStringLiteral("tagloom-gen table (%1)").arg(name)), kind.cli, reference);
-        report(qPrintable(QStringLiteral("  --order %1 (%2)").arg(order, name)), kind.ordered, reference);
+        report(qPrintable(QStringLiteral("tagloom-gen table (%1)").arg(name)), kind.cli, reference, "plain");
+        report(qPrintable(QStringLiteral("  --order %1 (%2)").arg(order, name)), kind.ordered, orderedReference,
+               "ordered");
         std::printf("%-34s %6.1f MB allowed (32 MB + 40 B a record)\n", "", 32 + 40.0 * recordCount / 1048576.0);
-        report(qPrintable(QStringLiteral("window's path (%1)").arg(name)), kind.window, reference);
-        report(qPrintable(QStringLiteral("  ordered %1 (%2)").arg(order, name)), kind.orderedWindow, reference);
+        report(qPrintable(QStringLiteral("window's path (%1)").arg(name)), kind.window, reference, "plain");
+        report(qPrintable(QStringLiteral("  ordered %1 (%2)").arg(order, name)), kind.orderedWindow, orderedReference,
+               "ordered");
     }
     return 0;
 }

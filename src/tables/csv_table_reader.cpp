@@ -1,138 +1,64 @@
-#include "text/text_codec.h"
-#include "text/text_list_file.h"
+#include "text/single_byte_code_page.h"
+#include "tables/csv_line.h"
+#include "tables/csv_text.h"
 #include "tables/table_readers.h"
 #include "platform/failure.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
+// Units read at once for a line sought out of the text's order.
+constexpr qsizetype soughtUnits = 4096;
 
-// The separator of the header line: the most frequent of comma, semicolon and
-// tab outside quotes; a comma when there is none.
-QChar separatorOf(const QString &text)
+bool isAscii(QByteArrayView bytes)
 {
-    int commas = 0, semicolons = 0, tabs = 0;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == u'"') quoted = !quoted;
-        else if (!quoted && (c == u'\n' || c == u'\r')) break;
-        else if (!quoted && c == u',') ++commas;
-        else if (!quoted && c == u';') ++semicolons;
-        else if (!quoted && c == u'\t') ++tabs;
-    }
-    if (semicolons > commas && semicolons >= tabs) return u';';
-    if (tabs > commas && tabs > semicolons) return u'\t';
-    return u',';
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-// Splits delimited text into rows of fields. A quoted field may hold the
-// separator, line breaks and doubled quotes; a row ends at CR LF, LF or CR.
-class CsvParser {
-public:
-    CsvParser(QString text, QChar separator) : m_text(std::move(text)), m_separator(separator) {}
-    const QString &text() const { return m_text; }
-
-    bool atEnd() const { return m_at >= m_text.size(); }
-    qsizetype at() const { return m_at; }
-    void moveTo(qsizetype at) { m_at = at; }
-
-    // The next row; an empty list for a line with nothing on it.
-    QStringList nextRow()
-    {
-        QStringList row;
-        if (atEnd()) return row;
-        if (lineBreakAt(m_at)) {
-            skipLineBreak();
-            return row;
-        }
-        for (;;) {
-            row.append(nextField());
-            if (atEnd()) break;
-            if (m_text.at(m_at) == m_separator) {
-                ++m_at;
-                if (atEnd()) {
-                    row.append(QString());
-                    break;
-                }
-                continue;
-            }
-            skipLineBreak();
-            break;
-        }
-        return row;
-    }
-
-private:
-    bool lineBreakAt(qsizetype at) const
-    {
-        return at < m_text.size() && (m_text.at(at) == u'\r' || m_text.at(at) == u'\n');
-    }
-
-    void skipLineBreak()
-    {
-        if (m_at < m_text.size() && m_text.at(m_at) == u'\r') ++m_at;
-        if (m_at < m_text.size() && m_text.at(m_at) == u'\n') ++m_at;
-    }
-
-    QString nextField()
-    {
-        QString field;
-        if (m_at < m_text.size() && m_text.at(m_at) == u'"') {
-            ++m_at;
-            for (;;) {
-                const qsizetype quote = m_text.indexOf(u'"', m_at);
-                if (quote < 0) { // unterminated: the rest of the file
-                    field += QStringView(m_text).mid(m_at);
-                    m_at = m_text.size();
-                    return field;
-                }
-                field += QStringView(m_text).mid(m_at, quote - m_at);
-                m_at = quote + 1;
-                if (m_at < m_text.size() && m_text.at(m_at) == u'"') {
-                    field += u'"';
-                    ++m_at;
-                    continue;
-                }
-                break;
-            }
-        }
-        // Unquoted text, or anything after a closing quote, up to the separator or line end.
-        const qsizetype start = m_at;
-        while (m_at < m_text.size() && m_text.at(m_at) != m_separator && !lineBreakAt(m_at)) ++m_at;
-        field += QStringView(m_text).mid(start, m_at - start);
-        return field;
-    }
-
-    QString m_text;
-    QChar m_separator;
-    qsizetype m_at = 0;
-};
-
-// The rows after the header line; every field is text. The decoded file is
-// held whole while it is read.
+// The rows after the header line, read from the file a piece at a time;
+// every field is text. A record's position is the place of its line's first
+// unit in the text.
+template <typename Unit>
 class CsvRows : public TableRows {
 public:
-    explicit CsvRows(const QString &path) : CsvRows(path, decodedText(path)) {}
-
-    CsvRows(const QString &path, const QString &text) : m_parser(text, separatorOf(text))
+    CsvRows(const QString &path, std::unique_ptr<QFile> file, const CsvTextLayout &layout, qsizetype pieceBytes)
+        : m_file(std::move(file)),
+          m_layout(layout),
+          m_units(*m_file, layout),
+          m_pieceUnits(std::max<qsizetype>(1, pieceBytes / qsizetype(sizeof(Unit)))),
+          m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
     {
-        QStringList header;
-        while (header.isEmpty() && !m_parser.atEnd()) header = m_parser.nextRow();
-        if (header.isEmpty())
+        m_separator = Unit(separatorOfFirstLine());
+        qint64 at = 0;
+        while (lineAt(at, m_pieceUnits)) {
+            at += m_line.length;
+            if (m_line.fieldCount() > 0) break;
+        }
+        if (m_line.fieldCount() == 0)
             throw Failure(QStringLiteral("File \"%1\" holds no field names on its first line").arg(path));
-        for (const QString &name : header) m_fields.append({name.trimmed(), TableField::Text});
+        m_texts.resize(size_t(m_line.fieldCount()));
+        for (qsizetype field = 0; field < m_line.fieldCount(); ++field)
+            m_fields.append({decoded(field).trimmed(), TableField::Text});
+        m_next = at;
     }
 
     bool next() override
     {
         for (;;) {
-            if (m_parser.atEnd()) {
-                m_row.clear();
+            if (!lineAt(m_next, m_pieceUnits)) {
+                m_onRow = false;
                 return false;
             }
-            m_current = m_parser.at();
-            m_row = m_parser.nextRow();
-            if (!m_row.isEmpty()) return true;
+            m_current = m_next;
+            m_next += m_line.length;
+            if (m_line.fieldCount() > 0) {
+                m_onRow = true;
+                return true;
+            }
         }
     }
 
@@ -140,50 +66,137 @@ public:
 
     void seek(qint64 position) override
     {
-        m_parser.moveTo(position);
         m_current = position;
-        m_row = m_parser.nextRow();
+        m_onRow = lineAt(position, soughtUnits) && m_line.fieldCount() > 0;
+        m_next = position + m_line.length;
     }
 
     TableValue value(int field) override
     {
-        if (field < 0 || field >= m_row.size() || field >= m_fields.size()) return {};
-        return TableValue::ofText(m_row.at(field));
+        if (!holds(field)) return {};
+        return TableValue::ofText(decoded(field));
+    }
+
+    bool utf8Text(int field, QByteArrayView &utf8) override
+    {
+        if constexpr (sizeof(Unit) != 1) {
+            return false;
+        } else {
+            if (!holds(field)) return false;
+            const qsizetype first = m_line.firstSpan(field);
+            if (m_line.fieldEnds[size_t(field)] - first != 1) return false;
+            const CsvLine::Span &span = m_line.spans[size_t(first)];
+            const QByteArrayView bytes(m_units.begin() + span.from, span.to - span.from);
+            // A leading byte-order mark is text here, but a stateless decoder drops it.
+            if (m_layout.utf8 ? bytes.startsWith("\xEF\xBB\xBF") : !isAscii(bytes)) return false;
+            utf8 = bytes;
+            return true;
+        }
     }
 
 private:
-    static QString decodedText(const QString &path)
+    bool holds(int field) const { return m_onRow && field >= 0 && field < m_line.fieldCount() && field < m_fields.size(); }
+
+    // Counts over pieces of the text until its first line ends.
+    char separatorOfFirstLine()
     {
-        const QByteArray bytes = TextListFile::readBytes(path);
-        // UTF-16 (named by its byte-order mark) is read up to its first NUL character.
-        const bool littleEndian = bytes.startsWith("\xFF\xFE");
-        if (littleEndian || bytes.startsWith("\xFE\xFF")) {
-            QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-            QString text = decoder.decode(bytes);
-            const qsizetype nul = text.indexOf(QChar(0));
-            if (nul >= 0) text.truncate(nul);
-            return text;
+        CsvSeparatorCount count;
+        qint64 at = 0;
+        for (;;) {
+            m_units.holdFrom(at, 1, m_pieceUnits);
+            if (m_units.begin() == m_units.end() || !count.count(m_units.begin(), m_units.end())) break;
+            at += m_units.end() - m_units.begin();
         }
-        return decodeDetected(TextListFile::untilNul(bytes)).text;
+        return count.separator();
     }
 
-    CsvParser m_parser;
-    QStringList m_row;
+    // Splits the line at position into m_line, reading more of the text while
+    // the line goes on past what is held; false at the end of the text.
+    bool lineAt(qint64 position, qsizetype readAhead)
+    {
+        qsizetype wanted = 1;
+        for (;;) {
+            m_units.holdFrom(position, wanted, readAhead);
+            const Unit *begin = m_units.begin();
+            const Unit *end = m_units.end();
+            if (begin == end) {
+                m_line = CsvLine();
+                return false;
+            }
+            if (m_line.split(begin, end, m_units.endsAtEnd(), m_separator)) return true;
+            wanted = (end - begin) * 2;
+        }
+    }
+
+    // A field of the current line as text; its spans are decoded one by one,
+    // which gives the same characters as decoding the whole text, for every
+    // span begins and ends beside an ASCII character.
+    QString &decoded(qsizetype field)
+    {
+        QString &text = m_texts[size_t(field)];
+        const qsizetype first = m_line.firstSpan(field), last = m_line.fieldEnds[size_t(field)];
+        qsizetype units = 0;
+        for (qsizetype i = first; i < last; ++i) units += m_line.spans[size_t(i)].to - m_line.spans[size_t(i)].from;
+        text.resize(units);
+        QChar *out = text.data();
+        for (qsizetype i = first; i < last; ++i) {
+            const CsvLine::Span &span = m_line.spans[size_t(i)];
+            out = decode(m_units.begin() + span.from, span.to - span.from, out);
+        }
+        text.truncate(out - text.constData());
+        return text;
+    }
+
+    QChar *decode(const Unit *units, qsizetype count, QChar *out)
+    {
+        if constexpr (sizeof(Unit) == 2) {
+            std::copy(units, units + count, out);
+            return out + count;
+        } else {
+            if (m_layout.utf8) return m_utf8.appendToBuffer(out, QByteArrayView(units, count));
+            const SingleByteCodePage &page = SingleByteCodePage::windows1251();
+            for (qsizetype i = 0; i < count; ++i) out[i] = QChar(page.toUnicode(static_cast<unsigned char>(units[i])));
+            return out + count;
+        }
+    }
+
+    std::unique_ptr<QFile> m_file;
+    CsvTextLayout m_layout;
+    CsvUnits<Unit> m_units;
+    qsizetype m_pieceUnits;
+    QStringDecoder m_utf8;
+    Unit m_separator = Unit(',');
+    CsvLine m_line;
+    std::vector<QString> m_texts; // one per field, reused from record to record
+    bool m_onRow = false;
     qint64 m_current = 0;
+    qint64 m_next = 0;
 };
 
 class CsvTableReader : public TableReader {
 public:
+    explicit CsvTableReader(qsizetype pieceBytes) : m_pieceBytes(pieceBytes) {}
+
     QStringList tableNames(const QString &) override { return {}; }
 
     std::unique_ptr<TableRows> open(const QString &path, const QString &) override
     {
-        return std::make_unique<CsvRows>(path);
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw Failure(QStringLiteral("Cannot open file \"%1\". %2")
+                              .arg(QFileInfo(path).absoluteFilePath(), file->errorString()));
+        const CsvTextLayout layout = CsvTextLayout::of(*file, m_pieceBytes);
+        if (layout.units == CsvTextLayout::Bytes)
+            return std::make_unique<CsvRows<char>>(path, std::move(file), layout, m_pieceBytes);
+        return std::make_unique<CsvRows<char16_t>>(path, std::move(file), layout, m_pieceBytes);
     }
+
+private:
+    qsizetype m_pieceBytes;
 };
 } // namespace
 
-std::unique_ptr<TableReader> makeCsvTableReader()
+std::unique_ptr<TableReader> makeCsvTableReader(qsizetype pieceBytes)
 {
-    return std::make_unique<CsvTableReader>();
+    return std::make_unique<CsvTableReader>(pieceBytes);
 }

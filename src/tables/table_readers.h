@@ -2,8 +2,9 @@
 #include "tables/table_source.h"
 #include <QByteArrayView>
 
-// The readers behind readerForFile, one per kind of table file.
-std::unique_ptr<TableReader> makeCsvTableReader();
+// The readers behind readerForFile, one per kind of table file. The CSV
+// reader reads its file in pieces of that many bytes.
+std::unique_ptr<TableReader> makeCsvTableReader(qsizetype pieceBytes = qsizetype(1) << 20);
 std::unique_ptr<TableReader> makeSqliteTableReader();
 std::unique_ptr<TableReader> makeDbfTableReader();
 std::unique_ptr<TableReader> makeParadoxTableReader();
