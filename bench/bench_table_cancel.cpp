@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <sqlite3.h>
 
@@ -125,8 +126,9 @@ struct Watch {
     qint64 stepStarted = 0;
     qint64 lastAsked = 0;
     qint64 longestGap[3] = {0, 0, 0};
-    std::optional<Step> stopIn;  // stop once this step has run stopAfter ms
+    std::optional<Step> stopIn;     // stop once this step has run stopAfter ms
     qint64 stopAfter = 300;
+    std::optional<qint64> stopAtMs; // or stop this long after the start, whatever the step
     qint64 stopAskedAt = -1;     // when the stop was asked (the click)
 
     bool ask(qint64, qint64 expected)
@@ -146,6 +148,10 @@ struct Watch {
         if (stopIn && *stopIn == step && now - stepStarted >= stopAfter) {
             // The click fell at stepStarted + stopAfter; it is heard now.
             stopAskedAt = stepStarted + stopAfter;
+            return false;
+        }
+        if (stopAtMs && now >= *stopAtMs) {
+            stopAskedAt = *stopAtMs;
             return false;
         }
         return true;
@@ -183,10 +189,14 @@ Outcome makePage(const QString &file, const QString &order, Watch &watch, const 
     return outcome;
 }
 
-void report(const char *what, const Watch &watch, const Outcome &outcome)
+void report(const char *what, const Watch &watch, const Outcome &outcome, bool bySteps = true)
 {
-    std::printf("%-44s longest wait between questions: reading %lld ms, sorting %lld ms, walking %lld ms",
-                what, watch.longestGap[0], watch.longestGap[1], watch.longestGap[2]);
+    if (bySteps)
+        std::printf("%-48s longest wait between questions: reading %lld ms, sorting %lld ms, walking %lld ms",
+                    what, watch.longestGap[0], watch.longestGap[1], watch.longestGap[2]);
+    else
+        std::printf("%-48s longest wait between questions: %lld ms", what,
+                    std::max({watch.longestGap[0], watch.longestGap[1], watch.longestGap[2]}));
     if (outcome.stopped) std::printf("; stopped %.0f ms after the click", outcome.closedAfterStopMs);
     std::printf("\n");
 }
@@ -196,6 +206,7 @@ void report(const char *what, const Watch &watch, const Outcome &outcome)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc > 1) recordCount = QByteArray(argv[1]).toInt();
     QTemporaryDir temporary;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
@@ -211,7 +222,7 @@ int main(int argc, char **argv)
         Watch watch;
         const Outcome outcome = makePage(dbf, order, watch);
         report("dBASE, CITY;NAME, whole run", watch, outcome);
-        std::printf("%-44s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
+        std::printf("%-48s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
     }
     for (const Step step : {Step::Reading, Step::Sorting, Step::Walking}) {
         Watch watch;
@@ -221,25 +232,26 @@ int main(int argc, char **argv)
                watch, outcome);
     }
     {
+        // SQLite sorts inside its first step and announces no count: the steps
+        // cannot be told apart from outside.
         Watch watch;
         const Outcome outcome = makePage(db, order, watch, QStringLiteral("people"));
-        report("SQLite, city;name, whole run", watch, outcome);
-        for (const qint64 after : {300, 1500}) {
+        report("SQLite, city;name, whole run", watch, outcome, false);
+        std::printf("%-48s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
+        for (const qint64 after : {500, 2000, 5000}) {
             Watch stopped;
-            stopped.stopIn = Step::Reading;
-            stopped.stopAfter = after;
+            stopped.stopAtMs = after;
             const Outcome early = makePage(db, order, stopped, QStringLiteral("people"));
-            report(qPrintable(QStringLiteral("SQLite, city;name, stopped at %1 ms").arg(after)), stopped, early);
+            report(qPrintable(QStringLiteral("SQLite, city;name, stopped at %1 ms").arg(after)), stopped, early, false);
         }
     }
     {
         const qint64 before = residentBytes("VmRSS:");
         Watch watch;
-        watch.stopIn = Step::Reading;
-        watch.stopAfter = 2000;
+        watch.stopAtMs = 2000;
         const Outcome outcome = makePage(db, QString(), watch, QStringLiteral("endless"));
-        report("SQLite view without end, stopped at 2 s", watch, outcome);
-        std::printf("%-44s page held when stopped %lld MB; resident before %lld MB, peak %lld MB\n", "",
+        report("SQLite view without end, stopped at 2 s", watch, outcome, false);
+        std::printf("%-48s page held when stopped %lld MB; resident before %lld MB, peak %lld MB\n", "",
                     outcome.pageBytes >> 20, before >> 20, residentBytes("VmHWM:") >> 20);
     }
     {
@@ -258,7 +270,7 @@ int main(int argc, char **argv)
         }
         const qint64 beforeCommit = clock.elapsed();
         out.commit();
-        std::printf("%-44s longest wait between pieces %lld ms; the sync at the end %lld ms; %.1f s in all\n",
+        std::printf("%-48s longest wait between pieces %lld ms; the sync at the end %lld ms; %.1f s in all\n",
                     "writing a 512 MB page", longest, clock.elapsed() - beforeCommit, clock.elapsed() / 1000.0);
         QFile::remove(file);
     }

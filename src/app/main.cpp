@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStyleFactory>
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
         const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
         return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // Past a file size limit a save then fails with its reason; the signal
+    // would end the program, with the user's text.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom 3.0"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -83,9 +83,24 @@ struct Streaming::Target {
     QByteArray path; // the file the bytes end in, links followed
     int fd = -1;
     bool special = false;
+    off_t written = 0;
+    off_t synced = 0;
     QByteArray temporaryPath; // the temporary file's name, while it has one
     std::optional<mode_t> keptMode;
     std::optional<QString> failure;
+
+    // Puts the bytes on the disk as they come, every few megabytes, so that
+    // the sync at commit is short: a large page would otherwise wait there
+    // for seconds, where nobody can stop it, and the system's cache would
+    // fill with it.
+    std::optional<QString> syncAsWritten()
+    {
+        constexpr off_t stretch = off_t(16) << 20;
+        if (written - synced < stretch) return std::nullopt;
+        synced = written;
+        if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) return systemReason(errno);
+        return std::nullopt;
+    }
 
     ~Target()
     {
@@ -180,9 +195,14 @@ std::optional<QString> Streaming::open(const QString &path)
 std::optional<QString> Streaming::append(QByteArrayView bytes)
 {
     if (!m_target) return QStringLiteral("The file is not open");
-    if (m_target->failure || bytes.isEmpty()) return m_target->failure;
-    m_target->failure = writeAll(m_target->fd, bytes);
-    return m_target->failure;
+    Target &target = *m_target;
+    if (target.failure || bytes.isEmpty()) return target.failure;
+    target.failure = writeAll(target.fd, bytes);
+    if (!target.failure && !target.special) {
+        target.written += off_t(bytes.size());
+        target.failure = target.syncAsWritten();
+    }
+    return target.failure;
 }
 
 std::optional<QString> Streaming::commit()

@@ -19,7 +19,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -548,6 +550,51 @@ private slots:
         QCOMPARE(form->PageControl1->currentIndex(), 0);
         QCOMPARE(seams->boxes.shown.size(), 1);
         QVERIFY(seams->launcher.launches.isEmpty());
+    }
+
+    // The working folder may be shared with other users: a link of another
+    // user standing at "Htmltest.html" refuses the preview and the file it
+    // names keeps its bytes; the user's own link is followed.
+    void previewFollowsOnlyTheUsersOwnLink_data()
+    {
+        QTest::addColumn<bool>("othersLink");
+        QTest::newRow("the user's own link") << false;
+        QTest::newRow("another user's link") << true;
+    }
+    void previewFollowsOnlyTheUsersOwnLink()
+    {
+        QFETCH(bool, othersLink);
+        if (othersLink && ::geteuid() != 0)
+            QSKIP("a link of another user can only be made by root (CI runs as root)");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("profile"));
+        TextListFile::writeBytes(target, "mine");
+        QVERIFY(QFile::link(target, QStringLiteral("Htmltest.html")));
+        if (othersLink) QCOMPARE(::lchown("Htmltest.html", 65534, 65534), 0); // nobody
+        form->Memo1->replaceSelection(QStringLiteral("<HTML>"));
+        chooseTab(1, true);
+        if (othersLink) {
+            QCOMPARE(seams->boxes.shown.size(), 1);
+            QVERIFY2(seams->boxes.shown[0].text.contains(QStringLiteral("символическая ссылка пользователя nobody")),
+                     qPrintable(seams->boxes.shown[0].text));
+            QVERIFY(seams->launcher.launches.isEmpty());
+            QCOMPARE(TextListFile::readBytes(target), QByteArray("mine"));
+        } else {
+            QVERIFY(seams->boxes.shown.isEmpty());
+            QCOMPARE(seams->launcher.launches.size(), 1);
+            QCOMPARE(TextListFile::readBytes(target), QByteArray("<HTML>"));
+        }
+        QVERIFY(QFileInfo(QStringLiteral("Htmltest.html")).isSymLink());
+    }
+
+    // Offscreen the screen is 800 x 600, too small for the window's stored place.
+    void windowsOpenInsideTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        QVERIFY(area.contains(form->frameGeometry()));
+        QCOMPARE(form->size(), QSize(719, 590));
+        for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
+            QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
     }
 
     void findDialogMovesOffTheTextItSelected()
