@@ -457,6 +457,28 @@ private slots:
         QVERIFY(watch.isWatching());
     }
 
+    // An edit to a followed document whose page does not answer goes to a
+    // fresh page at once, rather than waiting behind the page.
+    void anEditGoesToAFreshPageWhileThePageIsSilent()
+    {
+        TestDocument document;
+        TestSetting setting;
+        setting.on = true;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+        seams->webViews.pageAnswers = false;
+        for (int i = 0; i <= AnswerWatch::TicksToFallSilent; ++i)
+            form.answerWatch()->tick();
+        QVERIFY(form.answerWatch()->isSilent());
+        document.edit(QStringLiteral("<p>исправлено</p>"));
+        QTRY_COMPARE(seams->webViews.rendered.size(), 2);
+        QCOMPARE(seams->webViews.rendered[1].showing, DocumentShowing::Replaced);
+        QVERIFY(!form.answerWatch()->isSilent());
+        QCOMPARE(seams->webViews.unresponsiveEnded, 0);
+    }
+
     void openingAPageAfterTheProcessEndedShowsTheViewAgain()
     {
         TForm2 form;
