@@ -69,6 +69,18 @@ class PreviewWindowTest : public QObject {
         QTRY_VERIFY(form.webView() || form.fallback());
     }
 
+    // Shows the window with its view, following the document or showing a page opened.
+    void showFollowingOrWithAPage(TForm2 &form, TestDocument &document, TestSetting &setting, bool following)
+    {
+        setting.on = following;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        if (!following) {
+            seams->files.answers = {page("shown.html")};
+            form.N1->trigger();
+        }
+    }
+
 private slots:
     void init()
     {
@@ -366,14 +378,8 @@ private slots:
         TestDocument document;
         document.body = QStringLiteral("<p>doc</p>");
         TestSetting setting;
-        setting.on = following;
         TForm2 form;
-        form.setFollowedDocument(&document, &setting);
-        showAndWaitForView(form);
-        if (!following) {
-            seams->files.answers = {page("e.html")};
-            form.N1->trigger();
-        }
+        showFollowingOrWithAPage(form, document, setting, following);
         const qsizetype renders = seams->webViews.rendered.size();
         QVERIFY(!form.crashNotice());
 
@@ -407,14 +413,8 @@ private slots:
         QFETCH(bool, following);
         TestDocument document;
         TestSetting setting;
-        setting.on = following;
         TForm2 form;
-        form.setFollowedDocument(&document, &setting);
-        showAndWaitForView(form);
-        if (!following) {
-            seams->files.answers = {page("endless.html")};
-            form.N1->trigger();
-        }
+        showFollowingOrWithAPage(form, document, setting, following);
         AnswerWatch &watch = *form.answerWatch();
         QVERIFY(watch.isWatching());
         QCOMPARE(watch.timer().interval(), AnswerWatch::TickMilliseconds);
