@@ -38,6 +38,8 @@ public:
     virtual void reload() = 0;
     // The title of the page shown; empty until one has arrived.
     virtual QString title() const = 0;
+    // Whether the page shown is still loading.
+    virtual bool isLoading() const = 0;
     // Asks the page for a sign of life: answered runs when it replies, which
     // it never does while a script of the page runs without end.
     virtual void askAlive(std::function<void()> answered) = 0;

@@ -29,7 +29,8 @@ void AnswerWatch::tick()
     if (!m_watching || !m_ask)
         return;
     if (m_asking) {
-        if (++m_ticksWaited >= TicksToAnswer) {
+        const int limit = m_loading && m_loading() ? TicksToAnswerWhileLoading : TicksToAnswer;
+        if (++m_ticksWaited >= limit) {
             stop();
             emit hung();
         }

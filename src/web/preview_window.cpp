@@ -175,6 +175,7 @@ void TForm2::makeView()
         if (m_view)
             m_view->askAlive(std::move(answered));
     });
+    m_answers->setLoading([this] { return m_view && m_view->isLoading(); });
     if (isFollowing())
         m_follower->renderAnew();
     else if (!m_pagePath.isEmpty())
@@ -293,6 +294,10 @@ void TForm2::render(const QString &html, const QUrl &baseUrl, DocumentShowing sh
     }
     m_renderFailureShown = false;
     showViewAgain();
+    // A page that has stopped answering would take the edit only once it
+    // answers again, if ever: the edited text goes to a fresh page.
+    if (m_answers->isSilent())
+        showing = DocumentShowing::Replaced;
     m_view->showDocument(page, baseUrl, showing);
     // An edit leaves the watch counting: a page that hangs while the user
     // types is still found out.

@@ -68,6 +68,7 @@ public:
     }
     void reload() override { m_page->triggerAction(QWebEnginePage::Reload); }
     QString title() const override { return m_page->title(); }
+    bool isLoading() const override { return m_loading; }
     void askAlive(std::function<void()> answered) override
     {
         m_page->runJavaScript(QStringLiteral("1"), QWebEngineScript::ApplicationWorld,
@@ -102,7 +103,10 @@ private:
         m_document.clear();
         m_restoreScroll = {};
         m_endingUnresponsive = false;
+        m_loading = false;
+        QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [this] { m_loading = true; });
         QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool) {
+            m_loading = false;
             if (m_restoreScroll.isNull())
                 return;
             // A reload puts the page back where it was by itself; this is for the
@@ -134,6 +138,7 @@ private:
     QUrl m_document;                  // the address of the document shown, if one is
     QPointF m_restoreScroll;
     bool m_endingUnresponsive = false;
+    bool m_loading = false;
     std::function<void(RendererEnd, int)> m_rendererEnded;
 };
 

@@ -118,6 +118,7 @@ public:
     }
     void reload() override { ++m_views.reloads; }
     QString title() const override { return {}; }
+    bool isLoading() const override { return m_views.pageLoading; }
     void askAlive(std::function<void()> answered) override
     {
         ++m_views.questions;

@@ -123,6 +123,7 @@ public:
     std::function<void(RendererEnd how, int exitCode)> endRenderer;
     // The page answers when asked whether it is alive; when not, the answers wait here.
     bool pageAnswers = true;
+    bool pageLoading = false;
     QList<std::function<void()>> unanswered;
     int questions = 0;
     int unresponsiveEnded = 0; // renderers ended for not answering

@@ -19,6 +19,7 @@ private slots:
     void init()
     {
         asked.clear();
+        watch.setLoading({});
         watch.setQuestion([this](std::function<void()> answered) { asked.append(std::move(answered)); });
         watch.start();
     }
@@ -54,6 +55,30 @@ private slots:
         ticks(2 * AnswerWatch::TicksToAnswer);
         QCOMPARE(hung.size(), 1);
         QCOMPARE(asked.size(), 1);
+    }
+
+    // A large page keeps its renderer busy while it loads: it has longer then,
+    // and the short wait again once it has loaded.
+    void aLoadingPageHasLonger()
+    {
+        bool loading = true;
+        watch.setLoading([&] { return loading; });
+        QSignalSpy hung(&watch, &AnswerWatch::hung);
+        ticks(AnswerWatch::TicksToAnswerWhileLoading);
+        QCOMPARE(hung.size(), 0);
+        QVERIFY(watch.isSilent());
+        watch.tick();
+        QCOMPARE(hung.size(), 1);
+
+        watch.start();
+        ticks(AnswerWatch::TicksToFallSilent);
+        QVERIFY(!watch.isSilent());
+        watch.tick();
+        QVERIFY(watch.isSilent());
+        loading = false;
+        ticks(AnswerWatch::TicksToAnswer - AnswerWatch::TicksToFallSilent);
+        QCOMPARE(hung.size(), 2);
+        QVERIFY(!watch.isSilent());
     }
 
     void stoppedItAsksNothing()

@@ -69,6 +69,18 @@ class PreviewWindowTest : public QObject {
         QTRY_VERIFY(form.webView() || form.fallback());
     }
 
+    // Shows the window with its view, following the document or showing a page opened.
+    void showFollowingOrWithAPage(TForm2 &form, TestDocument &document, TestSetting &setting, bool following)
+    {
+        setting.on = following;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        if (!following) {
+            seams->files.answers = {page("shown.html")};
+            form.N1->trigger();
+        }
+    }
+
 private slots:
     void init()
     {
@@ -366,14 +378,8 @@ private slots:
         TestDocument document;
         document.body = QStringLiteral("<p>doc</p>");
         TestSetting setting;
-        setting.on = following;
         TForm2 form;
-        form.setFollowedDocument(&document, &setting);
-        showAndWaitForView(form);
-        if (!following) {
-            seams->files.answers = {page("e.html")};
-            form.N1->trigger();
-        }
+        showFollowingOrWithAPage(form, document, setting, following);
         const qsizetype renders = seams->webViews.rendered.size();
         QVERIFY(!form.crashNotice());
 
@@ -407,14 +413,8 @@ private slots:
         QFETCH(bool, following);
         TestDocument document;
         TestSetting setting;
-        setting.on = following;
         TForm2 form;
-        form.setFollowedDocument(&document, &setting);
-        showAndWaitForView(form);
-        if (!following) {
-            seams->files.answers = {page("endless.html")};
-            form.N1->trigger();
-        }
+        showFollowingOrWithAPage(form, document, setting, following);
         AnswerWatch &watch = *form.answerWatch();
         QVERIFY(watch.isWatching());
         QCOMPARE(watch.timer().interval(), AnswerWatch::TickMilliseconds);
@@ -455,6 +455,28 @@ private slots:
         QCOMPARE(seams->webViews.questions, asked);
         form.show();
         QVERIFY(watch.isWatching());
+    }
+
+    // An edit to a followed document whose page does not answer goes to a
+    // fresh page at once, rather than waiting behind the page.
+    void anEditGoesToAFreshPageWhileThePageIsSilent()
+    {
+        TestDocument document;
+        TestSetting setting;
+        setting.on = true;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+        seams->webViews.pageAnswers = false;
+        for (int i = 0; i <= AnswerWatch::TicksToFallSilent; ++i)
+            form.answerWatch()->tick();
+        QVERIFY(form.answerWatch()->isSilent());
+        document.edit(QStringLiteral("<p>исправлено</p>"));
+        QTRY_COMPARE(seams->webViews.rendered.size(), 2);
+        QCOMPARE(seams->webViews.rendered[1].showing, DocumentShowing::Replaced);
+        QVERIFY(!form.answerWatch()->isSilent());
+        QCOMPARE(seams->webViews.unresponsiveEnded, 0);
     }
 
     void openingAPageAfterTheProcessEndedShowsTheViewAgain()
