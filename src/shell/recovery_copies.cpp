@@ -41,6 +41,7 @@ std::optional<QsciScintilla::EolMode> lineEndsFromName(const QString &name)
             return mode;
     return std::nullopt;
 }
+
 qint64 steadyMilliseconds()
 {
     static const QElapsedTimer started = [] {
