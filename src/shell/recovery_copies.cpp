@@ -36,6 +36,7 @@ std::optional<LineEnds> lineEndsFromName(const QString &name)
             return ends;
     return std::nullopt;
 }
+
 qint64 steadyMilliseconds()
 {
     static const QElapsedTimer started = [] {

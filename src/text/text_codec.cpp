@@ -101,6 +101,18 @@ int validUtf8SequenceLength(const unsigned char *p, const unsigned char *end)
         return 0;
     return extra + 1;
 }
+
+// Skips ASCII quickly, eight bytes at a time.
+const unsigned char *pastAsciiWords(const unsigned char *p, const unsigned char *end)
+{
+    while (end - p >= 8) {
+        quint64 chunk;
+        memcpy(&chunk, p, 8);
+        if (chunk & 0x8080808080808080ULL) break;
+        p += 8;
+    }
+    return p;
+}
 } // namespace
 
 bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte)
@@ -108,15 +120,7 @@ bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte)
     bool multi = false;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
-    while (p < end) {
-        // Skip ASCII quickly, eight bytes at a time.
-        while (end - p >= 8) {
-            quint64 chunk;
-            memcpy(&chunk, p, 8);
-            if (chunk & 0x8080808080808080ULL) break;
-            p += 8;
-        }
-        if (p >= end) break;
+    while ((p = pastAsciiWords(p, end)) < end) {
         if (*p < 0x80) { ++p; continue; }
         const int length = validUtf8SequenceLength(p, end);
         if (length == 0) return false;
@@ -132,14 +136,7 @@ qint64 invalidUtf8Bytes(QByteArrayView bytes)
     qint64 invalid = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
-    while (p < end) {
-        while (end - p >= 8) {
-            quint64 chunk;
-            memcpy(&chunk, p, 8);
-            if (chunk & 0x8080808080808080ULL) break;
-            p += 8;
-        }
-        if (p >= end) break;
+    while ((p = pastAsciiWords(p, end)) < end) {
         // A byte that starts no valid sequence is counted and the next byte tried.
         const int length = validUtf8SequenceLength(p, end);
         if (length == 0) {

@@ -9,6 +9,7 @@
 #include "text/text_list_file.h"
 #include "web/document_follower.h"
 #include "web/preview_window.h"
+#include <QAction>
 #include <QApplication>
 #include <QScreen>
 #include <QToolButton>
@@ -161,6 +162,27 @@ private slots:
         QVERIFY(!closeSequence().closeAccepted());
         QCOMPARE(seams->boxes.shown.last().caption, QStringLiteral("Tagloom 3.0"));
         QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
+    }
+
+    // The close path's save asks, as Save does, before writing U+FFFD where
+    // the reading replaced bytes; declined, the window stays with the text.
+    void closeWhoseSaveWouldLoseBytesAsksFirst()
+    {
+        TextListFile::writeBytes(path("page.html"), "\xcf\xf0");
+        seams->files.answers.push_back(path("page.html"));
+        form->button(Command::Open)->click();
+        seams->boxes.answers = {BoxYes};
+        form->findChild<QAction *>(QStringLiteral("ReopenInUTF8"))->trigger();
+        MainWindowFixture::typeIntoEditor(*form, "x");
+        seams->boxes.answers = {BoxNo, BoxNo};
+        seams->files.answers.push_back(path("page.html"));
+        form->close();
+        QVERIFY(!closeSequence().closeAccepted());
+        QCOMPARE(seams->boxes.shown.size(), 3);
+        QCOMPARE(seams->boxes.shown.last().kind, BoxKind::Warning);
+        QVERIFY(seams->boxes.shown.last().text.contains(QStringLiteral("исходные байты пропадут")));
+        QCOMPARE(TextListFile::readBytes(path("page.html")), QByteArray("\xcf\xf0"));
+        QVERIFY(form->Memo1->modifiedMark());
     }
 
     void exitFollowsTheMarkAndTheAnswer()

@@ -69,10 +69,10 @@ xdotool windowactivate --sync "$window"
 sleep 0.5
 first_line='<p>Привет, мир!</p>'
 filler=$(printf 'line 2, строка без остановки; %.0s' $(seq 7))
-xdotool type --delay 60 "$first_line"$'\n'"$filler" &
+(xdotool type --delay 60 "$first_line" && xdotool key Return && exec xdotool type --delay 60 "$filler") &
 typer=$!
 pids+=($typer)
-wait_for "the running copy" running_copy_has "$first_line"
+wait_for "the running copy" running_copy_has "$first_line"$'\r'
 kill -0 "$typer" 2>/dev/null || fail "no running copy was written while the typing went on"
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
@@ -102,8 +102,11 @@ xdotool windowactivate --sync "$window"
 sleep 0.3
 xdotool key ctrl+s
 saved="$work/docs/restored.html"
-sleep 1
-xdotool type --delay 10 "$saved"
+wait_for "the save dialog" shown '^(Save As|Сохранить как)$'
+sleep 0.5
+# The dialog opens in the working folder: the name alone, typed slowly enough
+# for its completer, which may swallow keys of a long path.
+xdotool type --delay 40 "$(basename "$saved")"
 xdotool key Return
 wait_for "the saved file" test -s "$saved"
 expected=$(iconv -f UTF-8 -t WINDOWS-1251 "$work/copied.txt" | od -An -tx1)
