@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(seams->boxes.shown.last().kind, BoxKind::Warning);
         QVERIFY(seams->boxes.shown.last().text.contains(QStringLiteral("исходные байты пропадут")));
         QCOMPARE(TextListFile::readBytes(path("page.html")), QByteArray("\xcf\xf0"));
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
     }
 
     void exitFollowsTheMarkAndTheAnswer()
