@@ -62,7 +62,8 @@ wait_for "the main window" shown '^Tagloom 3\.0$'
 window=$(named '^Tagloom 3\.0$')
 xdotool windowactivate --sync "$window"
 sleep 0.5
-xdotool type --delay 20 '<p>Привет, мир!</p>'
+# Text without tags: the help with tags would add end tags to typed ones.
+xdotool type --delay 20 'Привет, мир!'
 xdotool key Return
 xdotool type --delay 20 'line 2'
 wait_for "the running copy" running_copy_has 'line 2'
@@ -92,7 +93,7 @@ sleep 1
 xdotool type --delay 10 "$saved"
 xdotool key Return
 wait_for "the saved file" test -s "$saved"
-expected=$(printf '<p>Привет, мир!</p>\r\nline 2' | iconv -f UTF-8 -t WINDOWS-1251 | od -An -tx1)
+expected=$(printf 'Привет, мир!\r\nline 2' | iconv -f UTF-8 -t WINDOWS-1251 | od -An -tx1)
 actual=$(od -An -tx1 "$saved")
 [ "$expected" = "$actual" ] || fail "the restored text differs: $(iconv -f WINDOWS-1251 -t UTF-8 "$saved" | od -c | head)"
 
