@@ -62,7 +62,7 @@ HtmlCheckReport HtmlCheckReport::read(QByteArrayView output, int exitCode, bool 
     }
     if (crashed || exitCode != Protocol::Checked || !complete) {
         report.messages.clear();
-        report.failure = failureText({}, exitCode);
+        report.failure = failureText({}, crashed ? -1 : exitCode); // a crash's code says nothing
         return report;
     }
     std::stable_sort(report.messages.begin(), report.messages.end(),

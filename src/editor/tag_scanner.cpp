@@ -231,30 +231,36 @@ std::optional<Tag> TagScanner::nextTag(qsizetype from, qsizetype limit) const
     return std::nullopt;
 }
 
-std::optional<Tag> TagScanner::previousTag(qsizetype before, qsizetype &commentEnd) const
+std::optional<Tag> TagScanner::previousTag(Backwards &at) const
 {
     constexpr qsizetype unknown = -2;
-    qsizetype p = before;
-    for (;;) {
+    for (qsizetype p = at.before; p >= 0;) {
         const qsizetype lt = lastOf(m_text, '<', p);
         if (lt < 0)
-            return std::nullopt;
-        if (commentEnd == unknown)
-            commentEnd = m_text.first(p).lastIndexOf("-->");
-        if (commentEnd > lt) {
+            break;
+        if (at.commentEnd == unknown)
+            at.commentEnd = m_text.first(p).lastIndexOf("-->");
+        if (at.commentEnd > lt) {
             // A comment lies between: go on before its start.
-            const qsizetype open = m_text.first(commentEnd).lastIndexOf("<!--");
-            if (open < 0)
-                return std::nullopt;
-            p = open;
-            commentEnd = unknown;
+            p = m_text.first(at.commentEnd).lastIndexOf("<!--");
+            at.commentEnd = unknown;
             continue;
         }
         const std::optional<Tag> tag = tagAt(lt);
-        if (tag && tag->finished && tag->end <= p)
-            return tag;
-        p = lt;
+        if (!tag || !tag->finished || tag->end > p) {
+            p = lt;
+            continue;
+        }
+        at.before = tag->start;
+        if (tag->closing && isRawText(tag->element)) {
+            const std::optional<Tag> rawStart = rawTextStartBefore(tag->start, nameOf(*tag));
+            at.before = rawStart ? rawStart->start : -1; // its text begins beyond the piece: stop there
+            at.commentEnd = unknown;
+        }
+        return tag;
     }
+    at.before = -1;
+    return std::nullopt;
 }
 
 qsizetype TagScanner::rawTextEnd(qsizetype from, QByteArrayView name) const
@@ -337,18 +343,8 @@ std::optional<Tag> TagScanner::partnerOf(const Tag &tag) const
     // The start tags of its name before it, nearest first: the one whose
     // element this end tag ends.
     qsizetype budget = kSearchesPerPiece * m_text.size();
-    qsizetype commentEnd = -2;
-    qsizetype before = tag.start;
-    while (const std::optional<Tag> earlier = previousTag(before, commentEnd)) {
-        before = earlier->start;
-        if (earlier->closing && isRawText(earlier->element)) {
-            const std::optional<Tag> rawStart = rawTextStartBefore(earlier->start, nameOf(*earlier));
-            if (!rawStart)
-                return std::nullopt;
-            before = rawStart->start;
-            commentEnd = -2;
-            continue;
-        }
+    Backwards at{tag.start};
+    while (const std::optional<Tag> earlier = previousTag(at)) {
         if (earlier->closing || !opens(*earlier) || !sameName(*earlier, tag))
             continue;
         const Ending ending = endingOf(*earlier, tag.end);
@@ -370,19 +366,11 @@ std::optional<Tag> TagScanner::innermostOpenAt(qsizetype position) const
         return std::nullopt;
     PendingEnds pending;
     qsizetype budget = kSearchesPerPiece * m_text.size();
-    qsizetype commentEnd = -2;
-    qsizetype before = position;
-    while (const std::optional<Tag> earlier = previousTag(before, commentEnd)) {
-        before = earlier->start;
+    Backwards at{position};
+    while (const std::optional<Tag> earlier = previousTag(at)) {
         if (earlier->closing) {
-            if (isRawText(earlier->element)) {
-                const std::optional<Tag> rawStart = rawTextStartBefore(earlier->start, nameOf(*earlier));
-                if (!rawStart)
-                    return std::nullopt;
-                before = rawStart->start;
-                commentEnd = -2;
-                continue;
-            }
+            if (isRawText(earlier->element))
+                continue; // the element ended before the position
             ++pending.countOf(nameOf(*earlier));
             ++pending.total;
             continue;

@@ -69,9 +69,13 @@ private:
     Ending endingOf(const Tag &start, qsizetype limit) const;
     // The next tag starting at or after from, comments and declarations skipped.
     std::optional<Tag> nextTag(qsizetype from, qsizetype limit) const;
-    // The last tag ending at or before before, comments skipped; the raw text
-    // of <script> and the like is skipped by the callers.
-    std::optional<Tag> previousTag(qsizetype before, qsizetype &commentEnd) const;
+    // Reading backwards: the tag before the place, comments skipped, and after
+    // the end tag of a <script> or the like, its text.
+    struct Backwards {
+        qsizetype before = 0;
+        qsizetype commentEnd = -2; // the last "-->" before `before`; -2 not looked for yet
+    };
+    std::optional<Tag> previousTag(Backwards &at) const;
     // Where the end tag of a raw text element starting at from is ('<'), or the end.
     qsizetype rawTextEnd(qsizetype from, QByteArrayView name) const;
     // The start tag of the raw text element whose end tag starts at before.

@@ -67,7 +67,8 @@ wait_for "the main window" shown '^Tagloom 3\.0$'
 window=$(named '^Tagloom 3\.0$')
 xdotool windowactivate --sync "$window"
 sleep 0.5
-first_line='<p>Привет, мир!</p>'
+# Text without tags: the help with tags would add end tags to typed ones.
+first_line='Привет, мир!'
 filler=$(printf 'line 2, строка без остановки; %.0s' $(seq 7))
 (xdotool type --delay 60 "$first_line" && xdotool key Return && exec xdotool type --delay 60 "$filler") &
 typer=$!
