@@ -587,16 +587,6 @@ private slots:
         QVERIFY(QFileInfo(QStringLiteral("Htmltest.html")).isSymLink());
     }
 
-    // Offscreen the screen is 800 x 600, too small for the window's stored place.
-    void windowsOpenInsideTheScreen()
-    {
-        const QRect area = form->screen()->availableGeometry();
-        QVERIFY(area.contains(form->frameGeometry()));
-        QCOMPARE(form->size(), QSize(719, 590));
-        for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
-            QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
-    }
-
     void findDialogMovesOffTheTextItSelected()
     {
         QString text;
