@@ -140,6 +140,21 @@ private slots:
         QVERIFY(seams->boxes.shown.isEmpty());
     }
 
+    // The kept text comes back with the line ends chosen for its saves.
+    void aKeptTextKeepsItsLineEnds()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("a\r\nb"));
+        form->Memo1->document().setLineEnds(LineEnds::Lf);
+        form->button(Command::New)->click();
+        QCOMPARE(form->Memo1->document().lineEnds(), LineEnds::CrLf);
+        chooseNewest();
+        restoreItem()->trigger();
+        QCOMPARE(form->Memo1->document().lineEnds(), LineEnds::Lf);
+        seams->files.answers.push_back(path("restored.html"));
+        form->button(Command::Save)->click();
+        QCOMPARE(fileBytes(path("restored.html")), QByteArray("a\nb"));
+    }
+
     // As New: a modified document is kept first; a restored text left as it is
     // is not kept twice.
     void restoringOverAModifiedDocumentKeepsItFirst()
