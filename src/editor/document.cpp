@@ -1,5 +1,6 @@
 #include "editor/document.h"
 #include "platform/failure.h"
+#include "editor/text_search.h"
 #include "text/encoding_detection.h"
 #include "text/raw_pieces.h"
 #include "text/stored_text_pieces.h"
@@ -12,18 +13,6 @@ const char *kCapacityMessage = "Text exceeds memo capacity";
 [[noreturn]] void overCapacity()
 {
     throw Failure(QString::fromLatin1(kCapacityMessage));
-}
-
-// UTF-16 code units of a piece of UTF-8 text.
-qint64 utf16Units(QByteArrayView text)
-{
-    qint64 units = 0;
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        units += (c & 0xC0) != 0x80;
-        units += c >= 0xF0;
-    }
-    return units;
 }
 
 bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
@@ -39,7 +28,7 @@ qint64 prefixAtBoundary(QByteArrayView text, qint64 i)
 
 Document::Document(TextBuffer &buffer, QObject *parent) : QObject(parent), m_buffer(buffer)
 {
-    m_units = utf16Units(m_buffer.bytes());
+    m_units = TextSearch::utf16Length(m_buffer.bytes());
     m_buffer.setChanges(this);
 }
 
@@ -53,7 +42,7 @@ void Document::aboutToRemove(qint64 position, QByteArrayView bytes)
     // A change of its own replaces the text kept as the undo.
     if (m_recording && m_other)
         clearUndo();
-    m_units -= utf16Units(bytes);
+    m_units -= TextSearch::utf16Length(bytes);
     if (m_recording)
         m_undo.recordDelete(position, bytes);
 }
@@ -71,7 +60,7 @@ void Document::inserted(qint64 position, QByteArrayView bytes)
     if (m_recording && m_other)
         clearUndo();
     ++m_textVersion;
-    m_units += utf16Units(bytes);
+    m_units += TextSearch::utf16Length(bytes);
     if (m_recording) {
         m_undo.recordInsert(position, bytes);
         setModifiedMark(true);
@@ -158,7 +147,7 @@ void Document::replaceAsOneChange(QByteArrayView utf8)
     const qint64 shownUnits = m_units;
     std::unique_ptr<TextBuffer::Stored> before = m_buffer.showStored(std::move(built));
     m_other = {std::move(before), shownUnits, prefix + removedSize, prefix + inserted.size()};
-    m_units = utf16Units(utf8);
+    m_units = TextSearch::utf16Length(utf8);
     ++m_textVersion;
     m_buffer.select(m_other.currentCaret, m_other.currentCaret);
     setModifiedMark(true);
@@ -181,7 +170,7 @@ void Document::showText(QByteArrayView utf8)
 {
     std::unique_ptr<TextBuffer::Builder> builder = m_buffer.build(utf8.size());
     builder->add(utf8);
-    showBuilt(builder->finish(), utf16Units(utf8));
+    showBuilt(builder->finish(), TextSearch::utf16Length(utf8));
 }
 
 void Document::announceDiscard()
