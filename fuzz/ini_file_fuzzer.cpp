@@ -1,8 +1,8 @@
 // libFuzzer harness for the INI file: reading any bytes never fails, and
 // rewriting a value keeps every byte of the lines it does not change, so
 // writing the value the file already gives back changes only that line.
-#include "shell/ini_file.h"
-#include "platform/failure.h"
+#include "settings/ini_file.h"
+#include "base/failure.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // libFuzzer harness for the RTF reader: any bytes must read without a crash,
 // a hang or unbounded memory, and what was read must write out and read back.
-#include "info/rtf_reader.h"
-#include "info/rtf_writer.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // sequence "\n--memo--\n" is split there: the table before it, the memo after
 // (stored under TAGLOOM_FUZZ_OTHER_MEMO_FILE as well, when given).
 #include "tables/table_source.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "app/close_sequence.h"
 #include "editor/memo.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/file_dialog.h"
 #include "platform/message_boxes.h"
 #include "shell/main_window.h"

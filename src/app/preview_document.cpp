@@ -1,8 +1,8 @@
 #include "app/preview_document.h"
 #include "editor/memo.h"
-#include "shell/ini_file.h"
+#include "settings/ini_file.h"
 #include "shell/main_window.h"
-#include "shell/settings_location.h"
+#include "settings/settings_location.h"
 
 namespace {
 const QString section = QStringLiteral("PREVIEW");

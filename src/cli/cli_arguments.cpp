@@ -1,5 +1,5 @@
 #include "cli/cli_arguments.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QHash>
 #include <functional>
 

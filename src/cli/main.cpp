@@ -7,7 +7,7 @@
 #include "tables/table_source.h"
 #include "pages/table_page_stream.h"
 #include "text/windows1251_buffer.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cerrno>

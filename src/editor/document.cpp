@@ -1,5 +1,5 @@
 #include "editor/document.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "editor/text_search.h"
 #include "text/encoding_detection.h"
 #include "text/raw_pieces.h"

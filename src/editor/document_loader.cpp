@@ -1,5 +1,5 @@
 #include "editor/document_loader.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <Qsci/qsciscintillabase.h>
 
 // The loader interface of the editing component. QScintilla's development

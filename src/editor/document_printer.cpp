@@ -1,6 +1,6 @@
 #include "editor/document_printer.h"
 #include "editor/print_layout.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>

@@ -1,5 +1,5 @@
 #include "editor/document_search.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <Qsci/qsciscintillabase.h>
 
 namespace {

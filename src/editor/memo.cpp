@@ -1,7 +1,7 @@
 #include "editor/memo.h"
 #include "editor/document_loader.h"
 #include "editor/html_styles.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "editor/document_search.h"
 #include "editor/memo.h"
 #include "editor/text_search.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/message_boxes.h"
 
 namespace SearchRequests {

@@ -4,7 +4,7 @@
 #include "editor/html_elements.h"
 #include "editor/memo.h"
 #include "editor/tag_scanner.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QKeyEvent>
 #include <utility>
 

@@ -1,5 +1,5 @@
 #include "info/about_tick.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "platform/system_facts.h"
 
 namespace AboutTickTexts {

@@ -4,7 +4,8 @@
 #include "info/link_label.h"
 #include "info/mouse_reporting_button.h"
 #include "info/panel_status_bar.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "base/date_time_texts.h"
 #include "platform/launcher.h"
 #include "platform/seams.h"
 #include <QIcon>
@@ -21,7 +22,7 @@ constexpr int kCaptionWidth = kValueX - kCaptionX - 2; // captions end where the
 // The regional settings that group the memory figure: the user's own unless tests fix them.
 QLocale numberLocale()
 {
-    return seams().timeLocale.value_or(QLocale::system());
+    return DateTimeTexts::fixedLocale().value_or(QLocale::system());
 }
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "info/rich_text_load.h"
-#include "info/rtf_reader.h"
+#include "rtf/rtf_reader.h"
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
 #include <QTextCursor>

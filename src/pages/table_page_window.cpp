@@ -4,7 +4,7 @@
 #include "pages/table_page_stream.h"
 #include "pages/page_memory_limit.h"
 #include "tables/table_files.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "pages/labeled_edit.h"
 #include "platform/seams.h"
 #include "platform/freed_memory.h"

@@ -1,5 +1,5 @@
 #include "platform/message_boxes.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/seams.h"
 
 QString captionForKind(BoxKind kind)

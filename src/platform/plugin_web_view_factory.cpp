@@ -1,4 +1,4 @@
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/real_seams.h"
 #include "platform/shared_gl_context.h"
 #include "platform/view_drawing.h"

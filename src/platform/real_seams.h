@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/dialog_runner.h"
 #include "platform/file_chooser.h"
 #include "platform/message_boxes.h"

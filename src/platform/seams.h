@@ -30,8 +30,6 @@ struct Seams {
     QString settingsFolder;
     // The folder of the texts kept for recovery; empty for the normal choice.
     QString recoveryFolder;
-    // The locale of dates and times; nothing for the user's own.
-    std::optional<QLocale> timeLocale;
 };
 
 // The seams in force; pointer members never null (the real ones fill any gap).

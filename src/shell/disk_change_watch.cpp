@@ -1,6 +1,6 @@
 #include "shell/disk_change_watch.h"
 #include "editor/document.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/message_boxes.h"
 #include "shell/file_commands.h"
 #include "shell/recovery_copies.h"

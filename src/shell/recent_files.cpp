@@ -1,6 +1,6 @@
 #include "shell/recent_files.h"
-#include "platform/failure.h"
-#include "shell/ini_file.h"
+#include "base/failure.h"
+#include "settings/ini_file.h"
 
 namespace {
 const QString kSection = QStringLiteral("RECENT");

@@ -1,8 +1,8 @@
 #include "shell/recent_files_menu.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/message_boxes.h"
 #include "shell/file_commands.h"
-#include "shell/settings_location.h"
+#include "settings/settings_location.h"
 #include <QFileInfo>
 #include <QMenu>
 

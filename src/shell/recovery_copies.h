@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/recovery_store.h"
-#include "shell/running_copy_writer.h"
+#include "recovery/recovery_store.h"
+#include "recovery/running_copy_writer.h"
 #include <QObject>
 #include <functional>
 #include <memory>

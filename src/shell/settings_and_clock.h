@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/banner_random.h"
-#include "shell/settings_store.h"
+#include "settings/settings_store.h"
 #include <QObject>
 
 class Memo;

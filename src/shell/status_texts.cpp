@@ -1,5 +1,5 @@
 #include "shell/status_texts.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 
 namespace StatusTexts {
 

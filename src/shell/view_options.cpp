@@ -1,10 +1,10 @@
 #include "shell/view_options.h"
 #include "editor/memo.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/message_boxes.h"
 #include "shell/checkable_item.h"
-#include "shell/ini_file.h"
-#include "shell/settings_location.h"
+#include "settings/ini_file.h"
+#include "settings/settings_location.h"
 #include <QAction>
 #include <QMenu>
 

@@ -1,7 +1,7 @@
 #include "tables/access_reader_process.h"
 #include "tables/access_reader_end.h"
 #include "tables/access_reader_protocol.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "tables/table_source.h"
 #include <QCoreApplication>
 #include <QDir>

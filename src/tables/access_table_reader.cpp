@@ -1,7 +1,7 @@
 #include "tables/table_readers.h"
 #include "tables/access_reader_process.h"
 #include "tables/access_reader_protocol.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QDateTime>
 #include <vector>
 

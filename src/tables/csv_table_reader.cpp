@@ -2,7 +2,7 @@
 #include "tables/csv_line.h"
 #include "tables/csv_text.h"
 #include "tables/table_readers.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include "tables/csv_text.h"
 #include "text/text_codec.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "tables/code_page.h"
 #include "tables/record_read_ahead.h"
 #include "tables/table_readers.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>

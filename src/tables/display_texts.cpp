@@ -1,5 +1,5 @@
 #include "tables/display_texts.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include <QDateTime>
 #include <algorithm>
 #include <charconv>

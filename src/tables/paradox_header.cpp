@@ -1,5 +1,5 @@
 #include "tables/paradox_header.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QtEndian>
 
 namespace {

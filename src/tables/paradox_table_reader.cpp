@@ -4,7 +4,7 @@
 #include "tables/paradox_values.h"
 #include "tables/record_read_ahead.h"
 #include "tables/table_readers.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QFile>
 #include <QtEndian>
 #include <cstring>

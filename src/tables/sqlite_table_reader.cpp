@@ -1,6 +1,6 @@
 #include "tables/table_readers.h"
 #include "tables/table_order.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringDecoder>

@@ -1,5 +1,5 @@
 #include "tables/table_readers.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>

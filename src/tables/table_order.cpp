@@ -1,5 +1,5 @@
 #include "tables/table_order.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "text/text_codec.h"
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "tables/table_source.h"
 #include "tables/display_texts.h"
 #include "tables/table_order.h"
-#include "platform/date_time_texts.h"
-#include "platform/failure.h"
+#include "base/date_time_texts.h"
+#include "base/failure.h"
 
 namespace {
 const QString prefix = QStringLiteral("Table1: ");

@@ -1,5 +1,5 @@
 #include "text/raw_pieces.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QFileInfo>
 #include <cstring>
 #include <sys/stat.h>

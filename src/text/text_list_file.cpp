@@ -1,6 +1,6 @@
 #include "text/text_list_file.h"
 #include "text/whole_file_write.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

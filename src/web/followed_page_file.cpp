@@ -1,5 +1,5 @@
 #include "web/followed_page_file.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "text/whole_file_write.h"
 #include <QDir>
 #include <QStandardPaths>

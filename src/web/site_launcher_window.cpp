@@ -1,5 +1,5 @@
 #include "web/site_launcher_window.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "web/site_table.h"

@@ -1,6 +1,6 @@
 #include "editor/memo.h"
 #include "text/text_list_file.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "support/main_window_fixture.h"
 #include "app/close_sequence.h"
 #include "shell/status_bar.h"

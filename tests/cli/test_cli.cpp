@@ -2,7 +2,7 @@
 #include "pages/table_page_window.h"
 #include "pages/skeleton_page_window.h"
 #include "pages/labeled_edit.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
 #include <QDir>

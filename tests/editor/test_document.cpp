@@ -1,6 +1,6 @@
 // The document's rules without any widget: its text lives in a byte array.
 #include "editor/document.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>

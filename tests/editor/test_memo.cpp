@@ -1,7 +1,7 @@
 #include "editor/memo.h"
 #include "text/raw_pieces.h"
 #include "text/text_list_file.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>

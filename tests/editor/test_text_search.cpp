@@ -4,7 +4,7 @@
 #include "editor/search_requests.h"
 #include "editor/tag_table.h"
 #include "editor/text_search.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QSet>
 #include <QtTest>
 

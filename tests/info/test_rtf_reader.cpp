@@ -1,4 +1,4 @@
-#include "info/rtf_reader.h"
+#include "rtf/rtf_reader.h"
 #include "rich_text_description.h"
 #include <QtTest>
 

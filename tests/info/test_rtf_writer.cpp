@@ -1,5 +1,5 @@
-#include "info/rtf_reader.h"
-#include "info/rtf_writer.h"
+#include "rtf/rtf_reader.h"
+#include "rtf/rtf_writer.h"
 #include "rich_text_description.h"
 #include <QFile>
 #include <QTextCursor>

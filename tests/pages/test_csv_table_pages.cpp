@@ -1,7 +1,7 @@
 #include "pages/table_page_stream.h"
 #include "tables/table_source.h"
 #include "text/windows1251_buffer.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
 #include <QDir>

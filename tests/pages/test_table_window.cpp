@@ -1,7 +1,7 @@
 #include "text/text_list_file.h"
 #include "pages/labeled_edit.h"
 #include "pages/table_page_window.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
 #include <QDialog>

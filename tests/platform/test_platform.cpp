@@ -1,6 +1,6 @@
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "platform/message_boxes.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
 #include "platform/system_facts.h"

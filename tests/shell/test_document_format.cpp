@@ -1,7 +1,7 @@
 #include "editor/memo.h"
 #include "shell/document_format_texts.h"
 #include "shell/encoding_reopen.h"
-#include "shell/ini_file.h"
+#include "settings/ini_file.h"
 #include "shell/main_window.h"
 #include "shell/status_bar.h"
 #include "shell/view_options.h"

@@ -3,8 +3,8 @@
 #include "editor/memo.h"
 #include "text/text_list_file.h"
 #include "text/whole_file_write.h"
-#include "platform/failure.h"
-#include "shell/ini_file.h"
+#include "base/failure.h"
+#include "settings/ini_file.h"
 #include "support/test_files.h"
 #include "web/history_list.h"
 #include <QProcess>

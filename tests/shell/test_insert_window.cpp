@@ -1,5 +1,5 @@
 #include "editor/memo.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "shell/main_window.h"
 #include "support/main_window_fixture.h"
 #include <QAbstractButton>

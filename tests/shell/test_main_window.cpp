@@ -1,5 +1,5 @@
 #include "editor/memo.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "text/text_list_file.h"
 #include "shell/status_bar.h"
 #include "shell/main_window.h"

@@ -1,5 +1,5 @@
 #include "editor/memo.h"
-#include "shell/ini_file.h"
+#include "settings/ini_file.h"
 #include "shell/main_window.h"
 #include "shell/recent_files.h"
 #include "shell/status_bar.h"

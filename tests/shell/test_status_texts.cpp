@@ -1,4 +1,4 @@
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "shell/banner_random.h"
 #include "shell/status_texts.h"
 #include "support/scripted_seams.h"

@@ -3,7 +3,7 @@
 // completion list, and the three switches of "Сервис".
 #include "editor/memo.h"
 #include "editor/tag_help.h"
-#include "shell/ini_file.h"
+#include "settings/ini_file.h"
 #include "shell/main_window.h"
 #include "support/main_window_fixture.h"
 #include "support/test_files.h"

@@ -1,5 +1,6 @@
 #include "support/scripted_seams.h"
-#include "platform/failure.h"
+#include "base/date_time_texts.h"
+#include "base/failure.h"
 #include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
@@ -174,8 +175,8 @@ ScriptedSeams::ScriptedSeams()
     s.systemFacts = &systemFacts;
     s.settingsFolder = seams().settingsFolder;
     s.recoveryFolder = seams().recoveryFolder;
-    s.timeLocale = seams().timeLocale;
     m_previous = installSeams(s);
+    m_previousTimeLocale = DateTimeTexts::fixedLocale();
 }
 
 void ScriptedSeams::setSettingsFolder(const QString &folder)
@@ -190,10 +191,11 @@ void ScriptedSeams::setRecoveryFolder(const QString &folder)
 
 void ScriptedSeams::setTimeLocale(const std::optional<QLocale> &locale)
 {
-    seams().timeLocale = locale;
+    DateTimeTexts::fixLocale(locale);
 }
 
 ScriptedSeams::~ScriptedSeams()
 {
     installSeams(m_previous);
+    DateTimeTexts::fixLocale(m_previousTimeLocale);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted stand-ins for every seam: tests queue the answers of dialogs and
 // boxes, and read back what was shown or launched.
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/dialog_runner.h"
 #include "platform/file_chooser.h"
 #include "platform/launcher.h"
@@ -155,4 +155,5 @@ public:
 
 private:
     Seams m_previous;
+    std::optional<QLocale> m_previousTimeLocale;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Small table files written by the tests themselves.
 #include "tables/table_source.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <functional>
 #include <QFile>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "tables/table_source.h"
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "support/table_fixtures.h"
 #include "support/scripted_seams.h"
 #include "tables/access_reader_end.h"

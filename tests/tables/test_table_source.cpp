@@ -1,7 +1,7 @@
 #include "tables/table_source.h"
 #include "tables/display_texts.h"
-#include "platform/date_time_texts.h"
-#include "platform/failure.h"
+#include "base/date_time_texts.h"
+#include "base/failure.h"
 #include "support/table_fixtures.h"
 #include "support/scripted_seams.h"
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "text/line_ends.h"
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QTemporaryDir>
 #include <QtTest>
 

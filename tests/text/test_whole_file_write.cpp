@@ -3,7 +3,7 @@
 #include "text/system_reason.h"
 #include "text/text_list_file.h"
 #include "text/whole_file_write.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "text/text_codec.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "web/history_list.h"
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/date_time_texts.h"
+#include "base/date_time_texts.h"
 #include "platform/real_seams.h"
 #include "platform/web_view.h"
 #include "support/scripted_seams.h"

@@ -1,7 +1,7 @@
 // The real browser view: the plugin from the build tree shows local pages, the
 // followed document of any size, and the preview window's own behaviour with it.
 #include "platform/seams.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/real_seams.h"
 #include "platform/web_view.h"
 #include "support/scripted_seams.h"

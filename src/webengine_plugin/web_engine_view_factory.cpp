@@ -1,7 +1,7 @@
 #include "web_engine_view_factory.h"
 #include "platform/browser_switches.h"
 #include "page_scheme_handler.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/page_folders.h"
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "info/rtf_writer.h"
+#include "rtf/rtf_writer.h"
 #include "text/text_codec.h"
 #include <QColor>
 #include <QHash>

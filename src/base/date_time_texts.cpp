@@ -1,5 +1,4 @@
-#include "platform/date_time_texts.h"
-#include "platform/seams.h"
+#include "base/date_time_texts.h"
 #include <QRegularExpression>
 #include <cstdlib>
 #include <optional>
@@ -25,9 +24,25 @@ QLocale userTimeLocale()
 }
 } // namespace
 
+std::optional<QLocale> &fixedOne()
+{
+    static std::optional<QLocale> fixed;
+    return fixed;
+}
+
+void fixLocale(const std::optional<QLocale> &locale)
+{
+    fixedOne() = locale;
+}
+
+const std::optional<QLocale> &fixedLocale()
+{
+    return fixedOne();
+}
+
 QLocale locale()
 {
-    if (const std::optional<QLocale> &fixed = seams().timeLocale)
+    if (const std::optional<QLocale> &fixed = fixedOne())
         return *fixed;
     return userTimeLocale();
 }

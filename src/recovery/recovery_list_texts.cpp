@@ -1,5 +1,5 @@
-#include "shell/recovery_list_texts.h"
-#include "platform/date_time_texts.h"
+#include "recovery/recovery_list_texts.h"
+#include "base/date_time_texts.h"
 
 namespace RecoveryListTexts {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/recovery_copy_file.h"
+#include "recovery/recovery_copy_file.h"
 #include <QObject>
 #include <memory>
 #include <optional>

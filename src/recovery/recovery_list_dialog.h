@@ -1,6 +1,6 @@
 // The list of kept texts that "Восстановить несохранённое…" shows.
 #pragma once
-#include "shell/recovery_store.h"
+#include "recovery/recovery_store.h"
 #include <QDialog>
 #include <optional>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/recovery_copy_file.h"
+#include "recovery/recovery_copy_file.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

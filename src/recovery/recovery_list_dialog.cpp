@@ -1,5 +1,5 @@
-#include "shell/recovery_list_dialog.h"
-#include "shell/recovery_list_texts.h"
+#include "recovery/recovery_list_dialog.h"
+#include "recovery/recovery_list_texts.h"
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>

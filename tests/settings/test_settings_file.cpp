@@ -1,10 +1,10 @@
 #include "text/text_list_file.h"
-#include "platform/date_time_texts.h"
-#include "platform/failure.h"
-#include "shell/colour_value.h"
-#include "shell/ini_file.h"
-#include "shell/settings_location.h"
-#include "shell/settings_store.h"
+#include "base/date_time_texts.h"
+#include "base/failure.h"
+#include "settings/colour_value.h"
+#include "settings/ini_file.h"
+#include "settings/settings_location.h"
+#include "settings/settings_store.h"
 #include "support/scripted_seams.h"
 #include <QFile>
 #include <QGuiApplication>

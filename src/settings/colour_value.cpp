@@ -1,4 +1,4 @@
-#include "shell/colour_value.h"
+#include "settings/colour_value.h"
 #include <QGuiApplication>
 #include <QPalette>
 

@@ -1,8 +1,8 @@
-#include "shell/ini_file.h"
+#include "settings/ini_file.h"
 #include "text/text_list_file.h"
 #include "text/whole_file_write.h"
 #include "text/system_reason.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

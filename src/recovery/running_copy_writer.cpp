@@ -1,5 +1,5 @@
-#include "shell/running_copy_writer.h"
-#include "shell/recovery_folder.h"
+#include "recovery/running_copy_writer.h"
+#include "recovery/recovery_folder.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>

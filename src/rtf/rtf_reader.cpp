@@ -1,4 +1,4 @@
-#include "info/rtf_reader.h"
+#include "rtf/rtf_reader.h"
 #include "text/text_codec.h"
 #include <QColor>
 #include <QStringDecoder>

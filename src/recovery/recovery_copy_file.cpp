@@ -1,4 +1,4 @@
-#include "shell/recovery_copy_file.h"
+#include "recovery/recovery_copy_file.h"
 #include "text/whole_file_write.h"
 #include <QFile>
 #include <QJsonDocument>

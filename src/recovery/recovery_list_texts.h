@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/recovery_store.h"
+#include "recovery/recovery_store.h"
 #include <QStringList>
 
 // The texts that show the kept texts: the list's columns and the question asked

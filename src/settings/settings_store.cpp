@@ -1,7 +1,7 @@
-#include "shell/settings_store.h"
-#include "platform/date_time_texts.h"
-#include "platform/failure.h"
-#include "shell/ini_file.h"
+#include "settings/settings_store.h"
+#include "base/date_time_texts.h"
+#include "base/failure.h"
+#include "settings/ini_file.h"
 
 namespace SettingsStore {
 namespace {

@@ -1,6 +1,6 @@
-#include "shell/recovery_store.h"
-#include "platform/failure.h"
-#include "shell/recovery_folder.h"
+#include "recovery/recovery_store.h"
+#include "base/failure.h"
+#include "recovery/recovery_folder.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

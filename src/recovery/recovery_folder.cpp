@@ -1,4 +1,4 @@
-#include "shell/recovery_folder.h"
+#include "recovery/recovery_folder.h"
 #include "platform/seams.h"
 #include <QDir>
 #include <QFile>

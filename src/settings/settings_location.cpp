@@ -1,4 +1,4 @@
-#include "shell/settings_location.h"
+#include "settings/settings_location.h"
 #include "platform/seams.h"
 #include <QCoreApplication>
 #include <QDir>
