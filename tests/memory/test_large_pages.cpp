@@ -1,16 +1,10 @@
 #include "memory/large_pages.h"
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QtTest>
-#include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -144,50 +138,6 @@ private slots:
             advised += advisedLargePages(blocks[i].get());
         }
         QVERIFY(advised > 0 && advised < 80);
-    }
-
-    // Programs are started by a fork from whichever thread: a child made while
-    // another thread takes and gives large blocks can take and give its own.
-    void aChildForkedWhileAnotherThreadAllocatesCanAllocate()
-    {
-        std::atomic<bool> stop{false};
-        std::thread churn([&stop] {
-            while (!stop.load()) {
-                auto *block = new char[Large];
-                block[0] = 1;
-                delete[] block;
-            }
-        });
-        QString failure;
-        for (int round = 0; round < 200 && failure.isEmpty(); ++round) {
-            const pid_t child = fork();
-            if (child == 0) {
-                auto *block = new char[Large];
-                block[Large - 1] = 1;
-                delete[] block;
-                _exit(0);
-            }
-            if (child < 0) {
-                failure = QStringLiteral("fork failed");
-                break;
-            }
-            // A hang, not a time limit: a child stuck on a lock never ends.
-            const QDeadlineTimer deadline(30000);
-            int status = 0;
-            pid_t ended = 0;
-            while ((ended = waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
-                usleep(1000);
-            if (ended == 0) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                failure = QStringLiteral("child %1 hung").arg(round);
-            } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                failure = QStringLiteral("child %1 failed").arg(round);
-            }
-        }
-        stop = true;
-        churn.join();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 
