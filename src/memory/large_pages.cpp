@@ -39,6 +39,8 @@ struct Block {
     std::atomic<std::size_t> length{0};
 };
 
+static_assert(std::atomic<std::uintptr_t>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free,
+              "the table of blocks must not take a lock, which a fork could leave held");
 Block blocks[MaxBlocks];
 
 enum Availability : int { Unknown, Available, Unavailable };
