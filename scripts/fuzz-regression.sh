@@ -7,8 +7,6 @@ cd "$(dirname "$0")/.."
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAGLOOM_FUZZ=ON
 fi
-targets=$(sed -n 's/^tagloom_\(table_\)\?fuzzer(\([a-z_]*\) .*/\2/p' fuzz/CMakeLists.txt)
-# shellcheck disable=SC2086
-cmake --build build-fuzz -j"$(nproc)" --target $targets
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_harnesses
 cd build-fuzz
-ctest --output-on-failure -L fuzz "$@"
+ctest --output-on-failure --no-tests=error -L '^fuzz-regression$' "$@"

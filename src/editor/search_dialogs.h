@@ -26,7 +26,6 @@ public:
     QString findText() const;
     SearchOptions options() const;
     QLineEdit *findEdit() const { return m_find; }
-    QPushButton *findNextButton() const { return m_findNext; }
     // Shows the dialog, or brings it to the front when it is already open.
     void present();
 
@@ -53,7 +52,6 @@ public:
     QString replaceText() const;
     SearchOptions options() const;
     QLineEdit *findEdit() const { return m_find; }
-    QLineEdit *replaceEdit() const { return m_replace; }
     void present();
 
 signals:

@@ -9,7 +9,9 @@
 // Every form of new (plain, array, nothrow, aligned) takes its block from
 // take(), and every form of delete gives it back through give(), which tells
 // a mapped block from malloc's by the table of mapped blocks: a block is never
-// handed to another allocator than the one it came from.
+// handed to another allocator than the one it came from. The table takes no
+// lock: each entry is claimed and released by one atomic exchange, so a fork
+// from any thread leaves the child nothing held.
 #include "memory/large_pages.h"
 
 #if TAGLOOM_LARGE_PAGES
@@ -18,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,12 +32,15 @@ constexpr std::size_t LargePage = std::size_t(2) << 20;
 constexpr std::size_t Offset = 64;
 constexpr int MaxBlocks = 64;
 
+// A mapped block; start 0 marks a free entry. Starts are mapping addresses,
+// so no two entries in use ever hold the same one.
 struct Block {
-    std::uintptr_t start = 0; // of the mapping
-    std::size_t length = 0;
+    std::atomic<std::uintptr_t> start{0};
+    std::atomic<std::size_t> length{0};
 };
 
-std::mutex blocksMutex;
+static_assert(std::atomic<std::uintptr_t>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free,
+              "the table of blocks must not take a lock, which a fork could leave held");
 Block blocks[MaxBlocks];
 
 enum Availability : int { Unknown, Available, Unavailable };
@@ -80,13 +84,13 @@ void *mapLargeBlock(std::size_t size)
         munmap(reinterpret_cast<void *>(start), length);
         return nullptr;
     }
-    {
-        const std::lock_guard<std::mutex> lock(blocksMutex);
-        for (Block &block : blocks) {
-            if (block.start == 0) {
-                block = {start, length};
-                return reinterpret_cast<void *>(start + Offset);
-            }
+    for (Block &block : blocks) {
+        std::uintptr_t free = 0;
+        if (block.start.load(std::memory_order_relaxed) == 0
+            && block.start.compare_exchange_strong(free, start, std::memory_order_acq_rel)) {
+            // Read only by the delete of this block, which the program orders after this new.
+            block.length.store(length, std::memory_order_release);
+            return reinterpret_cast<void *>(start + Offset);
         }
     }
     munmap(reinterpret_cast<void *>(start), length);
@@ -98,21 +102,17 @@ bool unmapLargeBlock(void *pointer)
     const auto address = reinterpret_cast<std::uintptr_t>(pointer);
     if ((address & (LargePage - 1)) != Offset)
         return false;
-    Block found;
-    {
-        const std::lock_guard<std::mutex> lock(blocksMutex);
-        for (Block &block : blocks) {
-            if (block.start == address - Offset) {
-                found = block;
-                block = {};
-                break;
-            }
-        }
+    const std::uintptr_t start = address - Offset;
+    for (Block &block : blocks) {
+        if (block.start.load(std::memory_order_acquire) != start)
+            continue;
+        // The length first: once the entry is free, another block may take it.
+        const std::size_t length = block.length.load(std::memory_order_acquire);
+        block.start.store(0, std::memory_order_release);
+        munmap(reinterpret_cast<void *>(start), length);
+        return true;
     }
-    if (found.start == 0)
-        return false;
-    munmap(reinterpret_cast<void *>(found.start), found.length);
-    return true;
+    return false;
 }
 
 // A block from malloc, or from aligned_alloc when it must be aligned beyond

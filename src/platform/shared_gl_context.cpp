@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QOpenGLContext>
 
+static_assert(QT_VERSION_MAJOR == 6, "qt_gl_set_global_share_context is declared here as Qt 6 exports it");
+
 QT_BEGIN_NAMESPACE
 // Exported by Qt GUI; the setter has no public declaration.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);

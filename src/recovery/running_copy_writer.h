@@ -20,7 +20,6 @@ public:
     ~RunningCopyWriter() override; // finishes the job running and the one waiting
 
     void put(Job job);
-    bool isIdle() const { return !m_flight && !m_waiting; }
     // Waits until every job given is done; reports each.
     void finish();
 

@@ -9,7 +9,6 @@ namespace ColourValue {
 constexpr qint32 SystemBit = qint32(0x80000000u);
 
 constexpr bool isSystem(qint32 value) { return value < 0; }
-constexpr qint32 systemColour(int index) { return SystemBit | index; }
 
 // The colour shown for a value (system colours from the application palette).
 QColor toColour(qint32 value);

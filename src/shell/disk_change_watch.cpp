@@ -68,7 +68,7 @@ DiskChangeWatch::~DiskChangeWatch() = default;
 void DiskChangeWatch::follow(const QString &path)
 {
     m_guard.follow(path);
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    const QStringList watched = watchedPaths();
     if (!watched.isEmpty())
         m_watcher.removePaths(watched);
     rewatch();

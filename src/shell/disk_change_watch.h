@@ -24,9 +24,13 @@ public:
     DiskChangeWatch(QWidget *owner, Document &document, FileCommands &files, RecoveryCopies &recovery);
     ~DiskChangeWatch() override;
 
+    // What the end of the settle time does: the guard looks at the file, or,
+    // while a dialog, a menu or its own question is open, waits once more.
+    void checkWhenIdle();
+    QStringList watchedPaths() const { return m_watcher.files() + m_watcher.directories(); }
+
 private:
     void follow(const QString &path);
-    void checkWhenIdle();
     void rewatch();
 
     std::unique_ptr<DiskChangeGuard::Document> m_document;

@@ -21,9 +21,6 @@ class DocumentFormat : public QObject {
 public:
     DocumentFormat(QWidget *owner, Memo &memo, QMenu &menu, QMenuBar &menuBar, EncodingReopen &reopen);
 
-    QLabel *statusLabel() const { return m_label; }
-    QAction *saveInItem(TextEncoding encoding) const { return m_saveIn.value(encoding); }
-    QAction *reopenInItem(TextEncoding encoding) const { return m_reopenIn.value(encoding); }
     QAction *lineEndsItem(LineEnds ends) const { return ends == LineEnds::Lf ? m_lf : m_crLf; }
 
 private:

@@ -55,7 +55,6 @@ public:
     // Start-up steps; run once by the start-up sequence after construction.
     void FormCreate();
     void setWindowSet(const WindowSet &windows) { m_windows = windows; }
-    const WindowSet &windowSet() const { return m_windows; }
     void setCloseRequests(CloseRequests *closeRequests) { m_closeRequests = closeRequests; }
     void writeSettings(); // throws Failure
     // Opens a file named on the command line as Open does; one that cannot be

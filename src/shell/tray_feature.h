@@ -23,6 +23,10 @@ public:
     // The next activation of the window (one only) hides the program.
     void hideAtFirstActivation() { m_hideAtActivation = true; }
     bool isHiddenInTray() const { return m_hidden; }
+    // Runs while the program is hidden; each of its ticks restores the window
+    // if the notification area has gone.
+    QTimer &trayWatch() { return *m_trayWatch; }
+    void restoreIfTrayVanished(); // never leave the program without a way back
 
     QMenu *trayMenu = nullptr;
     QAction *TrayExitItem = nullptr;
@@ -40,8 +44,7 @@ protected:
 
 private:
     void iconDoubleClicked();
-    void leaveScreen();          // to the tray, or minimised where there is none
-    void restoreIfTrayVanished(); // never leave the program without a way back
+    void leaveScreen(); // to the tray, or minimised where there is none
 
     QWidget *m_window;
     TrayIcon *m_icon;

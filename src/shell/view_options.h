@@ -23,8 +23,6 @@ public:
     // (the settings read at start-up reports it).
     void readSettings();
 
-    QAction *highlightingItem() const { return m_highlighting; }
-    QAction *lineNumbersItem() const { return m_lineNumbers; }
 
 private:
     void apply(bool highlighting, bool lineNumbers);

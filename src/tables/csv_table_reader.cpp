@@ -2,6 +2,7 @@
 #include "tables/csv_line.h"
 #include "tables/csv_text.h"
 #include "tables/table_readers.h"
+#include "tables/single_table_reader.h"
 #include "base/failure.h"
 #include <QFile>
 #include <QFileInfo>
@@ -173,30 +174,20 @@ private:
     qint64 m_next = 0;
 };
 
-class CsvTableReader : public TableReader {
-public:
-    explicit CsvTableReader(qsizetype pieceBytes) : m_pieceBytes(pieceBytes) {}
-
-    QStringList tableNames(const QString &) override { return {}; }
-
-    std::unique_ptr<TableRows> open(const QString &path, const QString &) override
-    {
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw Failure(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QFileInfo(path).absoluteFilePath(), file->errorString()));
-        const CsvTextLayout layout = CsvTextLayout::of(*file, m_pieceBytes);
-        if (layout.units == CsvTextLayout::Bytes)
-            return std::make_unique<CsvRows<char>>(path, std::move(file), layout, m_pieceBytes);
-        return std::make_unique<CsvRows<char16_t>>(path, std::move(file), layout, m_pieceBytes);
-    }
-
-private:
-    qsizetype m_pieceBytes;
-};
+std::unique_ptr<TableRows> openCsvRows(const QString &path, qsizetype pieceBytes)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw Failure(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QFileInfo(path).absoluteFilePath(), file->errorString()));
+    const CsvTextLayout layout = CsvTextLayout::of(*file, pieceBytes);
+    if (layout.units == CsvTextLayout::Bytes)
+        return std::make_unique<CsvRows<char>>(path, std::move(file), layout, pieceBytes);
+    return std::make_unique<CsvRows<char16_t>>(path, std::move(file), layout, pieceBytes);
+}
 } // namespace
 
 std::unique_ptr<TableReader> makeCsvTableReader(qsizetype pieceBytes)
 {
-    return std::make_unique<CsvTableReader>(pieceBytes);
+    return std::make_unique<SingleTableReader>([pieceBytes](const QString &path) { return openCsvRows(path, pieceBytes); });
 }

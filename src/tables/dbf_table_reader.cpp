@@ -2,6 +2,7 @@
 #include "tables/code_page.h"
 #include "tables/record_read_ahead.h"
 #include "tables/table_readers.h"
+#include "tables/single_table_reader.h"
 #include "base/failure.h"
 #include <QDateTime>
 #include <QDir>
@@ -482,18 +483,9 @@ private:
     const char *m_record = nullptr;
 };
 
-class DbfTableReader : public TableReader {
-public:
-    QStringList tableNames(const QString &) override { return {}; }
-
-    std::unique_ptr<TableRows> open(const QString &path, const QString &) override
-    {
-        return std::make_unique<DbfRows>(path);
-    }
-};
 } // namespace
 
 std::unique_ptr<TableReader> makeDbfTableReader()
 {
-    return std::make_unique<DbfTableReader>();
+    return std::make_unique<SingleTableReader>([](const QString &path) { return std::make_unique<DbfRows>(path); });
 }

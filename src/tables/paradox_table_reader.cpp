@@ -4,6 +4,7 @@
 #include "tables/paradox_values.h"
 #include "tables/record_read_ahead.h"
 #include "tables/table_readers.h"
+#include "tables/single_table_reader.h"
 #include "base/failure.h"
 #include <QFile>
 #include <QtEndian>
@@ -165,18 +166,9 @@ private:
     std::vector<QByteArray> m_bytes;
 };
 
-class ParadoxTableReader : public TableReader {
-public:
-    QStringList tableNames(const QString &) override { return {}; }
-
-    std::unique_ptr<TableRows> open(const QString &path, const QString &) override
-    {
-        return std::make_unique<ParadoxRows>(path);
-    }
-};
 } // namespace
 
 std::unique_ptr<TableReader> makeParadoxTableReader()
 {
-    return std::make_unique<ParadoxTableReader>();
+    return std::make_unique<SingleTableReader>([](const QString &path) { return std::make_unique<ParadoxRows>(path); });
 }

@@ -1,5 +1,6 @@
 #include "tables/table_readers.h"
 #include "tables/table_order.h"
+#include "tables/moment_key.h"
 #include "base/failure.h"
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -419,13 +420,9 @@ private:
             break;
         case TableValue::Date:
         case TableValue::Time:
-        case TableValue::DateTime: {
-            // Times alone count from the first day of year 1.
-            const QDate date = value.type == TableValue::Time ? QDate(1, 1, 1) : value.date;
-            const QTime time = value.type == TableValue::Date ? QTime(0, 0) : value.time;
-            sqlite3_result_int64(context, date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay());
+        case TableValue::DateTime:
+            sqlite3_result_int64(context, MomentKey::of(value).milliseconds());
             break;
-        }
         default:
             sqlite3_result_value(context, arguments[0]); // numbers, texts and bytes as stored
             break;

@@ -1,4 +1,5 @@
 #include "tables/table_order.h"
+#include "tables/moment_key.h"
 #include "base/failure.h"
 #include "text/text_codec.h"
 #include <algorithm>
@@ -219,10 +220,8 @@ void TableIndex::add(TableRows &rows, qint64 position)
         case TableValue::Date:
         case TableValue::Time:
         case TableValue::DateTime: {
-            // Times alone count from the first day of year 1.
-            const QDate date = value.type == TableValue::Time ? QDate(1, 1, 1) : value.date;
-            const QTime time = value.type == TableValue::Date ? QTime(0, 0) : value.time;
-            const qint64 day = date.toJulianDay();
+            const MomentKey moment = MomentKey::of(value);
+            const qint64 day = moment.day;
             if (day == qint32(day)) {
                 out.push_back(char(Moment32Code));
                 store(out, qint32(day));
@@ -230,7 +229,7 @@ void TableIndex::add(TableRows &rows, qint64 position)
                 out.push_back(char(Moment64Code));
                 store(out, day);
             }
-            store(out, qint32(time.msecsSinceStartOfDay()));
+            store(out, moment.millisecond);
             break;
         }
         case TableValue::Text: {

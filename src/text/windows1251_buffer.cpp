@@ -43,7 +43,6 @@ void Windows1251Buffer::flush()
     if (!m_end || m_end == m_bytes.constData()) return;
     const qsizetype used = m_end - m_bytes.constData();
     if (m_drain) m_drain(QByteArrayView(m_bytes.constData(), used));
-    m_drained += used;
     m_end = m_bytes.data();
 }
 
@@ -53,6 +52,5 @@ QByteArray Windows1251Buffer::take()
     bytes.truncate(m_end ? m_end - bytes.constData() : 0);
     m_bytes = QByteArray();
     m_end = m_limit = nullptr;
-    m_drained += bytes.size();
     return bytes;
 }

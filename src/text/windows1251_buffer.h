@@ -36,7 +36,6 @@ public:
     void flush();
     // Every byte appended so far (for a buffer without a drain); the buffer is emptied.
     QByteArray take();
-    qint64 totalBytes() const { return m_drained + (m_end - m_bytes.constData()); }
 
 private:
     void reserveMore(qsizetype count)
@@ -54,7 +53,6 @@ private:
     QByteArray m_bytes; // sized to its capacity; the used part ends at m_end
     char *m_end = nullptr;
     char *m_limit = nullptr;
-    qint64 m_drained = 0;
 };
 
 // Appends text in windows-1251 through a raw pointer; out must have room for

@@ -30,6 +30,9 @@ public:
     // the working folder for a document never saved.
     static QUrl baseUrlFor(const QString &savePath, const QString &workingFolder);
 
+    // Runs while a render waits for the edits to pause.
+    QTimer &quietTimer() { return m_quiet; }
+
 signals:
     void render(const QString &html, const QUrl &baseUrl, DocumentShowing showing);
 

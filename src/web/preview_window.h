@@ -45,6 +45,7 @@ public:
     ViewCrashNotice *crashNotice() const { return m_crashNotice; }
     // Asks the page shown, while the window is visible, whether it still answers.
     AnswerWatch *answerWatch() const { return m_answers; }
+    DocumentFollower *documentFollower() const { return m_follower; }
 
     // The document "Следить за документом" follows and where its state is kept.
     void setFollowedDocument(FollowedDocument *document, FollowSetting *setting);

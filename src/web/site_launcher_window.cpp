@@ -83,12 +83,6 @@ int TForm3::itemIndex() const
     return m_items->checkedId();
 }
 
-void TForm3::chooseItem(int index)
-{
-    if (QAbstractButton *item = m_items->button(index))
-        item->click();
-}
-
 void TForm3::RadioGroup1Click(int index)
 {
     const QList<SiteItem> &sites = siteTable();

@@ -25,8 +25,6 @@ public:
 
     // The chosen item of RadioGroup1, -1 while none is chosen.
     int itemIndex() const;
-    // Chooses an item as a click would (opening it when the choice changes).
-    void chooseItem(int index);
 
 public slots:
     void Button1Click();

@@ -104,8 +104,8 @@ private:
         m_restoreScroll = {};
         m_endingUnresponsive = false;
         m_loading = false;
-        QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [this] { m_loading = true; });
-        QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool) {
+        QObject::connect(m_page, &QWebEnginePage::loadStarted, &m_connections, [this] { m_loading = true; });
+        QObject::connect(m_page, &QWebEnginePage::loadFinished, &m_connections, [this](bool) {
             m_loading = false;
             if (m_restoreScroll.isNull())
                 return;
@@ -117,7 +117,7 @@ private:
                                       .arg(m_restoreScroll.y()));
             m_restoreScroll = {};
         });
-        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, &m_connections,
                          [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                              const bool unresponsive = std::exchange(m_endingUnresponsive, false);
                              if (status == QWebEnginePage::NormalTerminationStatus || !m_rendererEnded)
@@ -140,6 +140,9 @@ private:
     bool m_endingUnresponsive = false;
     bool m_loading = false;
     std::function<void(RendererEnd, int)> m_rendererEnded;
+    // The context of the page's connections, whose handlers use this wrapper:
+    // they end with it, though the view and its page may outlive it.
+    QObject m_connections;
 };
 
 } // namespace

@@ -308,8 +308,8 @@ private slots:
         QCOMPARE(shown.showing, DocumentShowing::Replaced);
         const QString folder = change == DocumentChange::Open ? path("site/") : QDir::currentPath() + u'/';
         QCOMPARE(shown.baseUrl, QUrl::fromLocalFile(folder));
-        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
-        QCOMPARE(seams->webViews.rendered.size(), renders + 1);
+        QVERIFY(!preview->documentFollower()->quietTimer().isActive()); // nothing more to show
+
     }
 
     void previewFollowsTheEditorAndKeepsTheChoice()

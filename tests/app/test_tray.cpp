@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTimer>
 #include <QtTest>
 
 // The program hidden in the notification area and brought back, driven
@@ -131,7 +132,7 @@ private slots:
 
         emit icon().doubleClicked();
         QApplication::setActiveWindow(form);
-        QTest::qWait(50); // a queued hide would have run by now
+        QCoreApplication::processEvents(); // runs a hide queued for the next turn
         QVERIFY(form->isVisible());
         QVERIFY(!icon().isVisible());
     }
@@ -194,7 +195,7 @@ private slots:
     {
         seams->tray.available = false;
         minimise();
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // runs a hide queued for the next turn
         QVERIFY(form->isMinimized());
         QVERIFY(!form->isHidden());
         QVERIFY(!icon().isVisible());
@@ -212,8 +213,13 @@ private slots:
     {
         minimise();
         QTRY_VERIFY(hiddenInTray());
+        QVERIFY(form->tray().trayWatch().isActive());
+        form->tray().restoreIfTrayVanished();
+        QVERIFY(form->isHidden());
         seams->tray.available = false;
-        QTRY_VERIFY_WITH_TIMEOUT(!form->isHidden(), 5000);
+        form->tray().restoreIfTrayVanished();
+        QVERIFY(!form->isHidden());
+        QVERIFY(!form->tray().trayWatch().isActive());
         QVERIFY(form->isMinimized());
         QVERIFY(!icon().isVisible());
     }

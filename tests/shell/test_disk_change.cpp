@@ -242,13 +242,18 @@ private slots:
         form.button(Command::SaveAs)->click();
         form.Memo1->replaceSelection(QStringLiteral("more "));
         form.button(Command::Save)->click();
-        QTest::qWait(DiskChangeWatch::SettleMs * 4);
+        // Looked at as the file system's reports of those saves would have it.
+        DiskChangeWatch *watch = form.findChild<DiskChangeWatch *>();
+        QVERIFY(watch);
+        watch->checkWhenIdle();
         QVERIFY(shown().isEmpty());
         QCOMPARE(fileBytes(other), QByteArray("typed more first"));
 
         // The file the document left is no longer watched.
+        QVERIFY(watch->watchedPaths().contains(other));
+        QVERIFY(!watch->watchedPaths().contains(file));
         writeFile(file, "elsewhere");
-        QTest::qWait(DiskChangeWatch::SettleMs * 4);
+        watch->checkWhenIdle();
         QVERIFY(shown().isEmpty());
     }
 

@@ -476,14 +476,39 @@ private slots:
         QCOMPARE(form->Panel2->pos(), start + QPoint(20, 10));
     }
 
+    // Each command the table gives a button has one, shown within the panel,
+    // clear of the other buttons and on top where it is clicked; each with a
+    // panel-menu caption is in the panel menu, which holds nothing else.
+    void everyCommandHasItsButtonAndPanelItem()
+    {
+        QList<QRect> buttons;
+        QStringList panelItems;
+        for (QAction *item : form->PopupMenu2->actions()) panelItems.append(item->text().section(u'\t', 0, 0));
+        qsizetype panelRows = 0;
+        for (const CommandRow &row : commandRows()) {
+            if (row.panelCaption) {
+                ++panelRows;
+                QVERIFY2(panelItems.contains(QString::fromUtf8(row.panelCaption)), row.panelCaption);
+            }
+            if (!row.button) continue;
+            const QString name = QStringLiteral("SpeedButton%1").arg(row.button);
+            QToolButton *button = form->button(row.command);
+            QVERIFY2(button && button->isVisible(), qPrintable(name));
+            QVERIFY2(form->Panel1->rect().contains(button->geometry()), qPrintable(name));
+            QVERIFY2(form->Panel1->childAt(button->geometry().center()) == button, qPrintable(name + " is covered"));
+            for (const QRect &other : buttons)
+                QVERIFY2(!other.intersects(button->geometry()), qPrintable(name + " overlaps another button"));
+            buttons.append(button->geometry());
+        }
+        QCOMPARE(panelItems.size(), panelRows);
+    }
+
     void theMenusCarryTheirCommands()
     {
         QCOMPARE(form->menuItem("N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(form->menuItem("N30")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
         QVERIFY(form->menuItem("N35")->shortcut().isEmpty());
         QCOMPARE(form->button(Command::Save)->toolTip(), QStringLiteral("Сохранить "));
-        QCOMPARE(form->button(Command::TablePage)->geometry(), QRect(8 + 24 * 28, 8, 23, 22));
-        QCOMPARE(form->PopupMenu2->actions().size(), 29);
         QStringList bar;
         for (QAction *item : form->menuBar()->actions()) bar.append(item->text());
         QCOMPARE(bar, (QStringList{"Файл", "Правка", "О...", "Сообщения", "Сервис"}));

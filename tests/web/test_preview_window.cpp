@@ -62,6 +62,10 @@ class PreviewWindowTest : public QObject {
 
     QString page(const QString &name) const { return folder.filePath(name); }
 
+    // Whether a render waits for the edits to pause; when none does, nothing
+    // more is shown until the document changes again.
+    static bool renderWaits(const TForm2 &form) { return form.documentFollower()->quietTimer().isActive(); }
+
     // Shows the window and waits until the view (or the fallback) has taken its place.
     static void showAndWaitForView(TForm2 &form)
     {
@@ -248,14 +252,14 @@ private slots:
 
         for (int i = 0; i < 20; ++i)
             document.edit(QStringLiteral("<p>%1</p>").arg(i));
-        QTest::qWait(DocumentFollower::QuietMilliseconds / 2);
+        QVERIFY(renderWaits(form));
+        QCOMPARE(form.documentFollower()->quietTimer().interval(), DocumentFollower::QuietMilliseconds);
         QCOMPARE(seams->webViews.rendered.size(), 1);
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
         QCOMPARE(seams->webViews.rendered[1].html, QStringLiteral("<p>19</p>"));
         QCOMPARE(seams->webViews.rendered[1].showing, DocumentShowing::Edited);
         QCOMPARE(seams->webViews.rendered[1].file, seams->webViews.rendered[0].file);
-        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
-        QCOMPARE(seams->webViews.rendered.size(), 2);
+        QVERIFY(!renderWaits(form));
 
         form.N2->trigger();
         QVERIFY(!form.isFollowing());
@@ -263,7 +267,7 @@ private slots:
         QCOMPARE(form.N2->text(), QStringLiteral("Следить за документом"));
         QCOMPARE(setting.written, (QList<bool>{true, false}));
         document.edit(QStringLiteral("after"));
-        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QVERIFY(!renderWaits(form));
         QCOMPARE(seams->webViews.rendered.size(), 2);
     }
 
@@ -283,7 +287,8 @@ private slots:
 
         document.replace(QStringLiteral("<p>новый</p>"), page("other/new.html"));
         QVERIFY(seams->webViews.rendered.size() == 1); // the file name is known on the next turn
-        QTRY_COMPARE_WITH_TIMEOUT(seams->webViews.rendered.size(), 2, DocumentFollower::QuietMilliseconds / 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(seams->webViews.rendered.size(), 2);
         QCOMPARE(seams->webViews.rendered[1].html, QStringLiteral("<p>новый</p>"));
         QCOMPARE(seams->webViews.rendered[1].baseUrl, QUrl::fromLocalFile(page("other/")));
         QCOMPARE(seams->webViews.rendered[1].showing, DocumentShowing::Replaced);
@@ -295,8 +300,7 @@ private slots:
         QCOMPARE(seams->webViews.rendered[2].html, QStringLiteral("<p>набран</p>"));
         QCOMPARE(seams->webViews.rendered[2].baseUrl, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
         QCOMPARE(seams->webViews.rendered[2].showing, DocumentShowing::Replaced);
-        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
-        QCOMPARE(seams->webViews.rendered.size(), 3);
+        QVERIFY(!renderWaits(form));
     }
 
     void openingAPageStopsFollowing()
@@ -320,7 +324,7 @@ private slots:
         QCOMPARE(setting.written, QList<bool>{false});
         QCOMPARE(seams->webViews.navigated, QList<QUrl>{QUrl::fromLocalFile(page("c.htm"))});
         document.edit(QStringLiteral("x"));
-        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QVERIFY(!renderWaits(form));
         QCOMPARE(seams->webViews.rendered.size(), 1);
     }
 
