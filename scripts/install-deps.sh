@@ -4,12 +4,13 @@
 set -euo pipefail
 
 # Building: compiler and CMake; Qt 6 with moc and rcc (qt6-base-dev also brings libgl-dev, which
-# Qt6Gui's CMake config requires through WrapOpenGL); QScintilla; the table readers' libraries.
+# Qt6Gui's CMake config requires through WrapOpenGL); QScintilla; the table readers' libraries
+# (ICU, which Qt collates with, for the collation keys of ordered tables).
 BUILD=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqscintilla2-qt6-dev
-  mdbtools-dev libglib2.0-dev libsqlite3-dev
+  mdbtools-dev libglib2.0-dev libsqlite3-dev libicu-dev
 )
 
 # Running: the SVG image and icon plugins that draw the program's icons; the translations

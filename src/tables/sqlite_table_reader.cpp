@@ -1,5 +1,6 @@
 #include "tables/table_readers.h"
 #include "tables/table_order.h"
+#include "tables/text_collation_keys.h"
 #include "platform/failure.h"
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -204,22 +205,18 @@ public:
         return !utf8.isEmpty();
     }
 
-    // SQLite sorts the records by the keys of the fields as the index of
-    // keys would (TableIndex), with the row id last so that equal keys keep
-    // the table's order. Its sort spills to temporary files rather than the
-    // heap: they hold no more than the table itself, and the records come
-    // back in order without seeking each one.
+    // SQLite sorts the records by one key a field, worked out once per
+    // record, that orders as the index of keys would (TableIndex), with the
+    // row id last so that equal keys keep the table's order. Its sort spills
+    // to temporary files rather than the heap: they hold little more than
+    // the table itself, and the records come back in order without seeking
+    // each one.
     bool orderBy(const QList<int> &keyFields, const QLocale &locale) override
     {
         if (m_rowId.isEmpty()) return false;
         m_ordering = std::make_unique<Ordering>(locale);
         sqlite3 *db = m_db.handle();
         if (sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_create_collation_v2(db, collationName, SQLITE_UTF8, this, &SqliteRows::collate, nullptr)
-                   != SQLITE_OK
-            || sqlite3_create_function_v2(db, rankFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
-                                          &SqliteRows::rankOf, nullptr, nullptr, nullptr)
-                   != SQLITE_OK
             || sqlite3_create_function_v2(db, keyFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
                                           &SqliteRows::keyOf, nullptr, nullptr, nullptr)
                    != SQLITE_OK)
@@ -228,9 +225,7 @@ public:
         for (int field : keyFields) {
             const QString arguments = u'(' + quotedIdentifier(m_fields.at(field).name) + QStringLiteral(", ")
                                       + QString::number(int(m_fields.at(field).kind)) + u')';
-            terms << QLatin1String(rankFunction) + arguments
-                  << QLatin1String(keyFunction) + arguments + QStringLiteral(" COLLATE ")
-                         + QLatin1String(collationName);
+            terms << QLatin1String(keyFunction) + arguments;
         }
         terms << m_rowId;
         m_walk = std::make_unique<Statement>(m_db, QStringLiteral("SELECT %1, * FROM %2 ORDER BY %3")
@@ -335,89 +330,72 @@ private:
         return QDate(numbers[0], numbers[1], numbers[2]);
     }
 
-    // What ordering needs: the collator and room to decode the texts it compares.
+    // What ordering needs: the texts' collation keys and room to decode a
+    // value and to build its key.
     struct Ordering {
-        explicit Ordering(const QLocale &locale) : collator(TableOrder::textCollator(locale)) {}
-        QCollator collator;
-        QString left, right;
-        std::vector<char16_t> leftAscii, rightAscii;
+        explicit Ordering(const QLocale &locale) : textKeys(locale) {}
+        TextCollationKeys textKeys;
+        QString text;
         QVariant moment;
+        std::vector<char> key;
     };
-    static constexpr const char *collationName = "tagloom_text";
-    static constexpr const char *rankFunction = "tagloom_rank";
     static constexpr const char *keyFunction = "tagloom_key";
-
-    // A text to compare, as the walk shows it; ASCII is widened without the decoder.
-    QStringView comparedText(const void *bytes, int length, QString &text, std::vector<char16_t> &ascii)
-    {
-        const auto *p = static_cast<const unsigned char *>(bytes);
-        ascii.resize(size_t(length));
-        for (int i = 0; i < length; ++i) {
-            if (p[i] >= 0x80) return decoded(QByteArrayView(p, length), text);
-            ascii[size_t(i)] = p[i];
-        }
-        return QStringView(ascii.data(), length);
-    }
-
-    // Texts compare as the walk shows them, by the user's collation.
-    static int collate(void *rows, int leftLength, const void *left, int rightLength, const void *right)
-    {
-        auto *self = static_cast<SqliteRows *>(rows);
-        Ordering &o = *self->m_ordering;
-        return o.collator.compare(self->comparedText(left, leftLength, o.left, o.leftAscii),
-                                  self->comparedText(right, rightLength, o.right, o.rightAscii));
-    }
 
     TableValue orderedValue(sqlite3_value **arguments)
     {
         const auto kind = TableField::Kind(sqlite3_value_int(arguments[1]));
-        return valueOf(arguments[0], kind, m_ordering->left, m_ordering->moment);
+        return valueOf(arguments[0], kind, m_ordering->text, m_ordering->moment);
     }
 
-    // The rank of a value among the kinds of values, as TableIndex ranks them.
-    static void rankOf(sqlite3_context *context, int, sqlite3_value **arguments)
-    {
-        auto *self = static_cast<SqliteRows *>(sqlite3_user_data(context));
-        int rank = 0;
-        switch (self->orderedValue(arguments).type) {
-        case TableValue::Empty: rank = 0; break;
-        case TableValue::Integer:
-        case TableValue::Float: rank = 1; break;
-        case TableValue::Logical: rank = 2; break;
-        case TableValue::Date:
-        case TableValue::Time:
-        case TableValue::DateTime: rank = 3; break;
-        case TableValue::Text: rank = 4; break;
-        case TableValue::Bytes: rank = 5; break;
-        }
-        sqlite3_result_int(context, rank);
-    }
-
-    // A value that orders as TableIndex orders values of its rank.
+    // A value that orders among the values of a field as TableIndex orders
+    // them. SQLite puts NULL first, then numbers by value, then texts (of a
+    // function, compared byte by byte, a text that begins another first):
+    // nothing is NULL, numbers are as stored, and a value of a later rank is
+    // a "text" of the rank (as TableIndex ranks values) followed by bytes that
+    // compare as the values do. Texts rather than blobs, for SQLite's sort
+    // compares a first key that is a text faster.
     static void keyOf(sqlite3_context *context, int, sqlite3_value **arguments)
     {
         auto *self = static_cast<SqliteRows *>(sqlite3_user_data(context));
         const TableValue value = self->orderedValue(arguments);
+        std::vector<char> &key = self->m_ordering->key;
+        key.clear();
         switch (value.type) {
         case TableValue::Empty:
             sqlite3_result_null(context);
-            break;
+            return;
+        case TableValue::Integer:
+        case TableValue::Float:
+            sqlite3_result_value(context, arguments[0]);
+            return;
         case TableValue::Logical:
-            sqlite3_result_int(context, value.logical ? 1 : 0);
+            key = {2, char(value.logical ? 1 : 0)};
             break;
         case TableValue::Date:
         case TableValue::Time:
         case TableValue::DateTime: {
-            // Times alone count from the first day of year 1.
+            // Times alone count from the first day of year 1; the milliseconds
+            // go high byte first, with the sign bit flipped.
             const QDate date = value.type == TableValue::Time ? QDate(1, 1, 1) : value.date;
             const QTime time = value.type == TableValue::Date ? QTime(0, 0) : value.time;
-            sqlite3_result_int64(context, date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay());
+            const quint64 moment = quint64(date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay()) ^ (quint64(1) << 63);
+            key.push_back(3);
+            for (int shift = 56; shift >= 0; shift -= 8) key.push_back(char(moment >> shift));
             break;
         }
-        default:
-            sqlite3_result_value(context, arguments[0]); // numbers, texts and bytes as stored
+        case TableValue::Text: {
+            // Texts compare as the walk shows them, by the user's collation.
+            const QByteArrayView collationKey = self->m_ordering->textKeys.keyOf(value.text);
+            key.push_back(4);
+            key.insert(key.end(), collationKey.begin(), collationKey.end());
             break;
         }
+        case TableValue::Bytes:
+            key.push_back(5);
+            key.insert(key.end(), value.bytes.begin(), value.bytes.end());
+            break;
+        }
+        sqlite3_result_text64(context, key.data(), sqlite3_uint64(key.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 
     Database m_db;
