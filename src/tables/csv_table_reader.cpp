@@ -11,6 +11,13 @@
 namespace {
 // Units read at once for a line sought out of the text's order.
 constexpr qsizetype soughtUnits = 4096;
+// Read ahead of an ordered walk: the most bytes of lines held at once, the
+// longest read, the largest gap between lines that one read takes in, and
+// the room read past the last line's start.
+constexpr qsizetype heldAheadBytes = qsizetype(8) << 20;
+constexpr qint64 largestAheadRead = qint64(1) << 20;
+constexpr qint64 largestAheadGap = qint64(64) << 10;
+constexpr qsizetype aheadLineRoom = 4096;
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -57,6 +64,7 @@ public:
             m_next += m_line.length;
             if (m_line.fieldCount() > 0) {
                 m_onRow = true;
+                ++m_records;
                 return true;
             }
         }
@@ -67,8 +75,66 @@ public:
     void seek(qint64 position) override
     {
         m_current = position;
-        m_onRow = lineAt(position, soughtUnits) && m_line.fieldCount() > 0;
+        if (const auto found = std::lower_bound(m_ahead.begin(), m_ahead.end(), position,
+                                                [](const AheadLine &line, qint64 at) { return line.position < at; });
+            found != m_ahead.end() && found->position == position && found->length > 0) {
+            const Unit *begin = m_aheadUnits.data() + found->at;
+            m_line.split(begin, begin + found->length, true, m_separator);
+            m_lineBegin = begin;
+            m_onRow = m_line.fieldCount() > 0;
+        } else {
+            m_onRow = lineAt(position, soughtUnits) && m_line.fieldCount() > 0;
+        }
         m_next = position + m_line.length;
+    }
+
+    // As many lines as fill the room held ahead, by the lines read so far.
+    qsizetype readAheadCount() const override
+    {
+        return qsizetype(std::clamp<qint64>(heldAheadBytes / qsizetype(sizeof(Unit)) / averageLineUnits(), 1, qint64(1) << 20));
+    }
+
+    // Reads the lines at these positions in the text's order, with reads that
+    // take in the small gaps between them, and keeps a copy of each line
+    // (as many as the room held ahead takes); a line not kept is read on its
+    // own when it is sought. One read a line would cost two system calls a
+    // record.
+    void readAhead(const std::vector<qint64> &positions) override
+    {
+        walkEnded();
+        for (const qint64 position : positions) m_ahead.push_back({position, 0, 0});
+        std::sort(m_ahead.begin(), m_ahead.end(), [](const AheadLine &a, const AheadLine &b) { return a.position < b.position; });
+        m_ahead.erase(std::unique(m_ahead.begin(), m_ahead.end(),
+                                  [](const AheadLine &a, const AheadLine &b) { return a.position == b.position; }),
+                      m_ahead.end());
+        const qsizetype room = heldAheadBytes / qsizetype(sizeof(Unit));
+        m_aheadUnits.reserve(size_t(std::min<qint64>(room, qint64(m_ahead.size()) * averageLineUnits() * 5 / 4)));
+        for (size_t first = 0; first < m_ahead.size() && qsizetype(m_aheadUnits.size()) < room;) {
+            const qint64 start = m_ahead[first].position;
+            size_t last = first + 1;
+            while (last < m_ahead.size() && m_ahead[last].position - start < largestAheadRead / qint64(sizeof(Unit))
+                   && m_ahead[last].position - m_ahead[last - 1].position <= largestAheadGap / qint64(sizeof(Unit)))
+                ++last;
+            const qsizetype span = qsizetype(m_ahead[last - 1].position - start) + aheadLineRoom;
+            m_units.holdFrom(start, span, span);
+            for (size_t i = first; i < last && qsizetype(m_aheadUnits.size()) < room; ++i) {
+                const Unit *begin = m_units.begin() + (m_ahead[i].position - start);
+                if (begin >= m_units.end() || !m_line.split(begin, m_units.end(), m_units.endsAtEnd(), m_separator))
+                    continue;
+                m_ahead[i].at = quint32(m_aheadUnits.size());
+                m_ahead[i].length = quint32(m_line.length);
+                m_aheadUnits.insert(m_aheadUnits.end(), begin, begin + m_line.length);
+            }
+            first = last;
+        }
+        m_onRow = false;
+    }
+
+    void walkEnded() override
+    {
+        m_ahead = {};
+        m_aheadUnits = {};
+        m_onRow = false;
     }
 
     TableValue value(int field) override
@@ -86,7 +152,7 @@ public:
             const qsizetype first = m_line.firstSpan(field);
             if (m_line.fieldEnds[size_t(field)] - first != 1) return false;
             const CsvLine::Span &span = m_line.spans[size_t(first)];
-            const QByteArrayView bytes(m_units.begin() + span.from, span.to - span.from);
+            const QByteArrayView bytes(m_lineBegin + span.from, span.to - span.from);
             // A leading byte-order mark is text here, but a stateless decoder drops it.
             if (m_layout.utf8 ? bytes.startsWith("\xEF\xBB\xBF") : !isAscii(bytes)) return false;
             utf8 = bytes;
@@ -95,6 +161,8 @@ public:
     }
 
 private:
+    qint64 averageLineUnits() const { return m_records > 0 ? std::max<qint64>(1, m_next / m_records) : 64; }
+
     bool holds(int field) const { return m_onRow && field >= 0 && field < m_line.fieldCount() && field < m_fields.size(); }
 
     // Counts over pieces of the text until its first line ends.
@@ -123,7 +191,10 @@ private:
                 m_line = CsvLine();
                 return false;
             }
-            if (m_line.split(begin, end, m_units.endsAtEnd(), m_separator)) return true;
+            if (m_line.split(begin, end, m_units.endsAtEnd(), m_separator)) {
+                m_lineBegin = begin;
+                return true;
+            }
             wanted = (end - begin) * 2;
         }
     }
@@ -141,7 +212,7 @@ private:
         QChar *out = text.data();
         for (qsizetype i = first; i < last; ++i) {
             const CsvLine::Span &span = m_line.spans[size_t(i)];
-            out = decode(m_units.begin() + span.from, span.to - span.from, out);
+            out = decode(m_lineBegin + span.from, span.to - span.from, out);
         }
         text.truncate(out - text.constData());
         return text;
@@ -167,10 +238,21 @@ private:
     QStringDecoder m_utf8;
     Unit m_separator = Unit(',');
     CsvLine m_line;
+    const Unit *m_lineBegin = nullptr; // the current line's first unit, read or read ahead
     std::vector<QString> m_texts; // one per field, reused from record to record
     bool m_onRow = false;
     qint64 m_current = 0;
     qint64 m_next = 0;
+    qint64 m_records = 0; // taken by next()
+
+    // Lines read ahead of an ordered walk, by position; a line of no length was not kept.
+    struct AheadLine {
+        qint64 position;
+        quint32 at;
+        quint32 length;
+    };
+    std::vector<AheadLine> m_ahead;
+    std::vector<Unit> m_aheadUnits;
 };
 
 class CsvTableReader : public TableReader {
