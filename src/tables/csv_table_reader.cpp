@@ -65,6 +65,7 @@ public:
             if (m_line.fieldCount() > 0) {
                 m_onRow = true;
                 ++m_records;
+                m_recordsEnd = m_next;
                 return true;
             }
         }
@@ -109,7 +110,7 @@ public:
                       m_ahead.end());
         const qsizetype room = heldAheadBytes / qsizetype(sizeof(Unit));
         m_aheadUnits.reserve(size_t(std::min<qint64>(room, qint64(m_ahead.size()) * averageLineUnits() * 5 / 4)));
-        for (size_t first = 0; first < m_ahead.size() && qsizetype(m_aheadUnits.size()) < room;) {
+        for (size_t first = 0; first < m_ahead.size();) {
             const qint64 start = m_ahead[first].position;
             size_t last = first + 1;
             while (last < m_ahead.size() && m_ahead[last].position - start < largestAheadRead / qint64(sizeof(Unit))
@@ -117,9 +118,10 @@ public:
                 ++last;
             const qsizetype span = qsizetype(m_ahead[last - 1].position - start) + aheadLineRoom;
             m_units.holdFrom(start, span, span);
-            for (size_t i = first; i < last && qsizetype(m_aheadUnits.size()) < room; ++i) {
+            for (size_t i = first; i < last; ++i) {
                 const Unit *begin = m_units.begin() + (m_ahead[i].position - start);
-                if (begin >= m_units.end() || !m_line.split(begin, m_units.end(), m_units.endsAtEnd(), m_separator))
+                if (begin >= m_units.end() || !m_line.split(begin, m_units.end(), m_units.endsAtEnd(), m_separator)
+                    || qsizetype(m_aheadUnits.size()) + m_line.length > room)
                     continue;
                 m_ahead[i].at = quint32(m_aheadUnits.size());
                 m_ahead[i].length = quint32(m_line.length);
@@ -132,8 +134,9 @@ public:
 
     void walkEnded() override
     {
-        m_ahead = {};
-        m_aheadUnits = {};
+        // Assigning {} would empty the vectors but keep their memory.
+        m_ahead = std::vector<AheadLine>();
+        m_aheadUnits = std::vector<Unit>();
         m_onRow = false;
     }
 
@@ -161,7 +164,7 @@ public:
     }
 
 private:
-    qint64 averageLineUnits() const { return m_records > 0 ? std::max<qint64>(1, m_next / m_records) : 64; }
+    qint64 averageLineUnits() const { return m_records > 0 ? std::max<qint64>(1, m_recordsEnd / m_records) : 64; }
 
     bool holds(int field) const { return m_onRow && field >= 0 && field < m_line.fieldCount() && field < m_fields.size(); }
 
@@ -243,7 +246,8 @@ private:
     bool m_onRow = false;
     qint64 m_current = 0;
     qint64 m_next = 0;
-    qint64 m_records = 0; // taken by next()
+    qint64 m_records = 0;    // taken by next()
+    qint64 m_recordsEnd = 0; // where the last of them ends
 
     // Lines read ahead of an ordered walk, by position; a line of no length was not kept.
     struct AheadLine {
