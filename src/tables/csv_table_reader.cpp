@@ -14,7 +14,7 @@ constexpr qsizetype soughtUnits = 4096;
 // Read ahead of an ordered walk: the most bytes of lines held at once, the
 // longest read, the largest gap between lines that one read takes in, and
 // the room read past the last line's start.
-constexpr qsizetype heldAheadBytes = qsizetype(8) << 20;
+constexpr qsizetype heldAheadBytes = qsizetype(4) << 20;
 constexpr qint64 largestAheadRead = qint64(1) << 20;
 constexpr qint64 largestAheadGap = qint64(64) << 10;
 constexpr qsizetype aheadLineRoom = 4096;
