@@ -336,9 +336,9 @@ int main(int argc, char **argv)
         reference.add(runProgram(QStringLiteral("sqlite3"),
                                  {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t")}, referencePage));
         reference.bytes = fileSize(referencePage);
-        orderedReference.add(runProgram(QStringLiteral("sqlite3"),
-                                        {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t order by name, id")},
-                                        referencePage));
+        orderedReference.add(runProgram(
+            QStringLiteral("sqlite3"), {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t order by name, id")},
+            referencePage));
         orderedReference.bytes = fileSize(referencePage);
         for (Kind &kind : kinds) {
             auto cli = [&](Figures &figures, const QStringList &extra) {

@@ -92,7 +92,8 @@ public:
     // As many lines as fill the room held ahead, by the lines read so far.
     qsizetype readAheadCount() const override
     {
-        return qsizetype(std::clamp<qint64>(heldAheadBytes / qsizetype(sizeof(Unit)) / averageLineUnits(), 1, qint64(1) << 20));
+        const qint64 lines = heldAheadBytes / qsizetype(sizeof(Unit)) / averageLineUnits();
+        return qsizetype(std::clamp<qint64>(lines, 1, qint64(1) << 20));
     }
 
     // Reads the lines at these positions in the text's order, with reads that
@@ -104,13 +105,13 @@ public:
     {
         walkEnded();
         for (const qint64 position : positions) m_ahead.push_back({position, 0, 0});
-        std::sort(m_ahead.begin(), m_ahead.end(), [](const AheadLine &a, const AheadLine &b) { return a.position < b.position; });
-        m_ahead.erase(std::unique(m_ahead.begin(), m_ahead.end(),
-                                  [](const AheadLine &a, const AheadLine &b) { return a.position == b.position; }),
-                      m_ahead.end());
+        const auto before = [](const AheadLine &a, const AheadLine &b) { return a.position < b.position; };
+        const auto same = [](const AheadLine &a, const AheadLine &b) { return a.position == b.position; };
+        std::sort(m_ahead.begin(), m_ahead.end(), before);
+        m_ahead.erase(std::unique(m_ahead.begin(), m_ahead.end(), same), m_ahead.end());
         const qsizetype room = heldAheadBytes / qsizetype(sizeof(Unit));
         m_aheadUnits.reserve(size_t(std::min<qint64>(room, qint64(m_ahead.size()) * averageLineUnits() * 5 / 4)));
-        for (size_t first = 0; first < m_ahead.size();) {
+        for (size_t first = 0; first < m_ahead.size() && room - qsizetype(m_aheadUnits.size()) >= averageLineUnits();) {
             const qint64 start = m_ahead[first].position;
             size_t last = first + 1;
             while (last < m_ahead.size() && m_ahead[last].position - start < largestAheadRead / qint64(sizeof(Unit))
