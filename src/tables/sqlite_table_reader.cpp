@@ -334,7 +334,7 @@ private:
     // value and to build its key.
     struct Ordering {
         explicit Ordering(const QLocale &locale) : textKeys(locale) {}
-        TextCollationKeys textKeys;
+        RememberedCollationKeys textKeys;
         QString text;
         QVariant moment;
         std::vector<char> key;

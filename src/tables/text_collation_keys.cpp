@@ -1,4 +1,5 @@
 #include "tables/text_collation_keys.h"
+#include <QHash>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -88,4 +89,34 @@ int TextCollationKeys::compare(QByteArrayView left, QByteArrayView right)
     const int common = shorter > 0 ? std::memcmp(left.data(), right.data(), size_t(shorter)) : 0;
     if (common != 0) return common < 0 ? -1 : 1;
     return left.size() < right.size() ? -1 : (right.size() < left.size() ? 1 : 0);
+}
+
+RememberedCollationKeys::RememberedCollationKeys(const QLocale &locale, int slotBits, qsizetype roomBytes)
+    : m_keys(locale), m_slots(size_t(1) << slotBits), m_roomBytes(roomBytes)
+{
+    m_texts.reserve(size_t(roomBytes) / sizeof(char16_t));
+    m_keyBytes.reserve(size_t(roomBytes));
+}
+
+QByteArrayView RememberedCollationKeys::keyOf(QStringView text)
+{
+    Slot &slot = m_slots[qHash(text) & (m_slots.size() - 1)];
+    if (slot.used && QStringView(m_texts.data() + slot.textAt, slot.textLength) == text)
+        return {m_keyBytes.data() + slot.keyAt, qsizetype(slot.keyLength)};
+    const QByteArrayView key = m_keys.keyOf(text);
+    const qsizetype textRoom = m_roomBytes / qsizetype(sizeof(char16_t));
+    if (text.size() > textRoom || key.size() > m_roomBytes) return key;
+    if (qsizetype(m_texts.size()) + text.size() > textRoom || qsizetype(m_keyBytes.size()) + key.size() > m_roomBytes)
+        forget();
+    slot = {quint32(m_texts.size()), quint32(text.size()), quint32(m_keyBytes.size()), quint32(key.size()), true};
+    m_texts.insert(m_texts.end(), text.utf16(), text.utf16() + text.size());
+    m_keyBytes.insert(m_keyBytes.end(), key.begin(), key.end());
+    return key;
+}
+
+void RememberedCollationKeys::forget()
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_texts.clear();
+    m_keyBytes.clear();
 }

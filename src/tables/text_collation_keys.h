@@ -28,3 +28,28 @@ private:
     UCollator *m_collator = nullptr;
     std::vector<char> m_key;
 };
+
+// The keys of TextCollationKeys, remembered for the texts met lately, so that
+// a text repeated down a column is collated once: a table of slots chosen by
+// the text's hash, each holding the last text that fell in it with its key.
+// Everything is forgotten when the texts or keys would pass their room.
+class RememberedCollationKeys {
+public:
+    explicit RememberedCollationKeys(const QLocale &locale, int slotBits = 15, qsizetype roomBytes = 512 * 1024);
+
+    // The key of a text; valid until the next call.
+    QByteArrayView keyOf(QStringView text);
+
+private:
+    struct Slot {
+        quint32 textAt = 0, textLength = 0, keyAt = 0, keyLength = 0;
+        bool used = false;
+    };
+    void forget();
+
+    TextCollationKeys m_keys;
+    std::vector<Slot> m_slots;
+    std::vector<char16_t> m_texts; // kept within their room, so that they never move
+    std::vector<char> m_keyBytes;
+    qsizetype m_roomBytes;
+};

@@ -43,6 +43,30 @@ private slots:
                 QVERIFY2(sign(TextCollationKeys::compare(keyOf[i], keyOf[j])) == sign(collator.compare(texts[i], texts[j])),
                          qPrintable(texts[i] + QStringLiteral(" / ") + texts[j]));
     }
+
+    // Remembered keys are the keys, through slots that texts share, texts
+    // and keys too long to remember, and everything forgotten when the room
+    // is full.
+    void rememberedKeysAreTheKeys_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("ru_RU") << QStringLiteral("ru_RU");
+        QTest::newRow("C") << QStringLiteral("C");
+    }
+
+    void rememberedKeysAreTheKeys()
+    {
+        QFETCH(QString, locale);
+        const QStringList texts{QStringLiteral("Ёлка"), QStringLiteral("ель"),        QStringLiteral("Name 5"),
+                                QStringLiteral("a"),    QString(40, u'ж'),            QStringLiteral("ЕЛЬ"),
+                                QString(),              QStringLiteral("Name 1234"), QStringLiteral("b")};
+        TextCollationKeys keys{QLocale(locale)};
+        RememberedCollationKeys remembered(QLocale(locale), 2, 64);
+        for (int i = 0; i < 200; ++i) {
+            const QString &text = texts[(i * 7 + i / 9) % texts.size()];
+            QCOMPARE(remembered.keyOf(text).toByteArray(), keys.keyOf(text).toByteArray());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextCollationKeys)
