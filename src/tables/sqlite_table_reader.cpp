@@ -168,6 +168,8 @@ public:
     {
         m_current = m_walk.get();
         m_onRow = m_walk->step();
+        // SQLite has sorted every record before it gives the first.
+        if (m_ordering) m_ordering->textKeys.release();
         return m_onRow;
     }
 

@@ -92,14 +92,17 @@ int TextCollationKeys::compare(QByteArrayView left, QByteArrayView right)
 }
 
 RememberedCollationKeys::RememberedCollationKeys(const QLocale &locale, int slotBits, qsizetype roomBytes)
-    : m_keys(locale), m_slots(size_t(1) << slotBits), m_roomBytes(roomBytes)
+    : m_keys(locale), m_slotCount(size_t(1) << slotBits), m_roomBytes(roomBytes)
 {
-    m_texts.reserve(size_t(roomBytes) / sizeof(char16_t));
-    m_keyBytes.reserve(size_t(roomBytes));
 }
 
 QByteArrayView RememberedCollationKeys::keyOf(QStringView text)
 {
+    if (m_slots.empty()) {
+        m_slots.resize(m_slotCount);
+        m_texts.reserve(size_t(m_roomBytes) / sizeof(char16_t));
+        m_keyBytes.reserve(size_t(m_roomBytes));
+    }
     Slot &slot = m_slots[qHash(text) & (m_slots.size() - 1)];
     if (slot.used && QStringView(m_texts.data() + slot.textAt, slot.textLength) == text)
         return {m_keyBytes.data() + slot.keyAt, qsizetype(slot.keyLength)};
@@ -112,6 +115,14 @@ QByteArrayView RememberedCollationKeys::keyOf(QStringView text)
     m_texts.insert(m_texts.end(), text.utf16(), text.utf16() + text.size());
     m_keyBytes.insert(m_keyBytes.end(), key.begin(), key.end());
     return key;
+}
+
+void RememberedCollationKeys::release()
+{
+    if (m_slots.empty()) return;
+    m_slots = std::vector<Slot>();
+    m_texts = std::vector<char16_t>();
+    m_keyBytes = std::vector<char>();
 }
 
 void RememberedCollationKeys::forget()

@@ -39,6 +39,9 @@ public:
 
     // The key of a text; valid until the next call.
     QByteArrayView keyOf(QStringView text);
+    // Lets go of the memory of what is remembered, until the next key;
+    // nothing to do when none is held.
+    void release();
 
 private:
     struct Slot {
@@ -48,8 +51,9 @@ private:
     void forget();
 
     TextCollationKeys m_keys;
-    std::vector<Slot> m_slots;
+    std::vector<Slot> m_slots;     // made at the first key
     std::vector<char16_t> m_texts; // kept within their room, so that they never move
     std::vector<char> m_keyBytes;
+    size_t m_slotCount;
     qsizetype m_roomBytes;
 };
