@@ -56,7 +56,7 @@ Time timeLoad(const QString &path)
 {
     Memo memo;
     return timed(RUSAGE_SELF, [&] {
-        memo.loadDocument(path);
+        memo.document().load(path);
         // The text as one piece, as saving or searching asks for it next.
         if (memo.utf8View().isEmpty())
             std::fprintf(stderr, "nothing loaded\n");
@@ -68,7 +68,7 @@ Time timeTaking(const QByteArray &utf8)
 {
     Memo memo;
     return timed(RUSAGE_SELF, [&] {
-        memo.replaceAllTextUtf8(utf8);
+        memo.document().replaceAll(utf8);
         (void)memo.utf8View();
     });
 }
@@ -91,7 +91,7 @@ int reportPeak(const QString &path)
 {
     Memo memo;
     const long before = peakKilobytes();
-    memo.loadDocument(path);
+    memo.document().load(path);
     std::printf("%ld %ld\n", before, peakKilobytes());
     return 0;
 }
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     QByteArray editorForm;
     {
         Memo memo;
-        memo.loadDocument(path);
+        memo.document().load(path);
         editorForm = memo.utf8View().toByteArray();
     }
 
@@ -143,13 +143,13 @@ int main(int argc, char *argv[])
     }
 
     Memo memo;
-    memo.loadDocument(path);
+    memo.document().load(path);
     QElapsedTimer timer;
     timer.start();
     const qint64 characters = memo.characterCount();
     const double count = timer.nsecsElapsed() / 1e6;
     timer.restart();
-    memo.writeDocument(dir.filePath(QStringLiteral("out.html")));
+    memo.document().write(dir.filePath(QStringLiteral("out.html")));
     const double write = timer.nsecsElapsed() / 1e6;
 
     QProcess child;

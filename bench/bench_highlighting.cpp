@@ -32,7 +32,7 @@ void measure(const QString &path, bool on)
 
     QElapsedTimer timer;
     timer.start();
-    memo.loadDocument(path);
+    memo.document().load(path);
     memo.repaint();
     const double load = msSince(timer);
 

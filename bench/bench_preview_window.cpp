@@ -57,7 +57,7 @@ class EditorDocument : public FollowedDocument {
 public:
     explicit EditorDocument(Memo &memo) : m_memo(memo)
     {
-        connect(&memo, &Memo::textChanged, this, &FollowedDocument::changed);
+        connect(&memo.document(), &Document::changed, this, &FollowedDocument::changed);
     }
     QString text() const override
     {
@@ -195,7 +195,7 @@ int typing(double megabytes)
     editorWindow.resize(700, 500);
     Memo memo(&editorWindow);
     memo.resize(700, 500);
-    memo.replaceAllText(pageOfMegabytes(megabytes));
+    memo.document().replaceAll(pageOfMegabytes(megabytes));
     EditorDocument document(memo);
     BenchSetting following;
     TForm2 form;

@@ -1,5 +1,7 @@
 // Typing into a modified 50 MB page while its recovery copy is refreshed: the
-// part of the refresh that runs on the window's thread (the copy of the text),
+// part of the refresh that runs on the window's thread (the copy of the text,
+// into new memory the first time and into the room of the last copy after;
+// beside it, the text gathered into one piece and copied to new memory),
 // the write on the writer's thread beside `cat FILE > COPY && sync`, and what
 // each key costs the window's thread before and while that write runs. On a
 // machine shared with other work, the thread's processor time says more than
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -115,7 +118,7 @@ int main(int argc, char **argv)
     // would hide what the copies cost.
     TForm1 form;
     Memo &memo = *form.Memo1;
-    memo.replaceAllTextUtf8(text);
+    memo.document().replaceAll(text);
     memo.setFocus();
     memo.setSelStart(memo.characterCount() / 2);
     RecoveryCopies &recovery = form.recovery();
@@ -123,6 +126,17 @@ int main(int argc, char **argv)
     std::vector<Cost> before;
     for (int i = 0; i < 100; ++i)
         before.push_back(typeOne(memo));
+    recovery.refreshTimer().stop();
+
+    // The text gathered into one piece (the editor's gap moved to its end) and
+    // copied to new memory, the caret in the middle of the page.
+    typeOne(memo);
+    recovery.refreshTimer().stop();
+    const Cost gathered = measure([&memo] {
+        const QByteArray whole = memo.utf8View().toByteArray();
+        if (whole.isEmpty()) std::abort();
+    });
+    typeOne(memo); // the gap back at the caret
     recovery.refreshTimer().stop();
 
     // The copy alone, nothing else asking for the processor.
@@ -136,7 +150,7 @@ int main(int argc, char **argv)
     const QString copy = recovery.runningCopyPath();
     const QDateTime firstCopy = QFileInfo(copy).lastModified();
     typeOne(memo);
-    recovery.refreshNow();
+    const Cost again = measure([&recovery] { recovery.refreshNow(); });
     std::vector<Cost> during;
     while (QFileInfo(copy).lastModified() == firstCopy) {
         during.push_back(typeOne(memo));
@@ -146,8 +160,12 @@ int main(int argc, char **argv)
 
     std::printf("text: %.1f MB in the editor\n", text.size() / 1e6);
     std::printf("cat FILE > COPY && sync:                      wall %8.1f ms\n", ms(catCost.wall));
+    std::printf("text gathered and copied to new memory:       wall %8.1f ms, thread %8.1f ms\n", ms(gathered.wall),
+                ms(gathered.cpu));
     std::printf("refresh, its part on the window's thread:     wall %8.1f ms, thread %8.1f ms\n", ms(snapshot.wall),
                 ms(snapshot.cpu));
+    std::printf("the next refresh, into the last copy's room:  wall %8.1f ms, thread %8.1f ms\n", ms(again.wall),
+                ms(again.cpu));
     std::printf("refresh until the copy is on disk:            wall %8.1f ms  (%.2fx cat)\n", ms(written),
                 double(written) / double(catCost.wall));
     printKeys("keys before the refresh:", before);

@@ -96,12 +96,12 @@ int main(int argc, char **argv)
         TextSearch::Replaced result;
         logicTimes.time([&] {
             utf8 = QByteArray(bytes.constData(), bytes.size()); // the copy a request makes of the editor's text
-            result = TextSearch::replaceAllUtf8(utf8, "X", "Y", Memo::Capacity);
+            result = TextSearch::replaceAllUtf8(utf8, "X", "Y", Document::Capacity);
         });
 
         {
             Memo memo;
-            memo.replaceAllTextUtf8(bytes);
+            memo.document().replaceAll(bytes);
             requestTimes.time([&] {
                 SearchRequests::replaceAll(memo, QStringLiteral("X"), QStringLiteral("Y"));
                 (void)memo.utf8View();
@@ -116,13 +116,13 @@ int main(int argc, char **argv)
         }
         {
             Memo memo;
-            memo.replaceAllTextUtf8(bytes);
+            memo.document().replaceAll(bytes);
             handOverTimes.time([&] {
-                memo.replaceTextAsOneChange(utf8);
+                memo.document().replaceAsOneChange(utf8);
                 (void)memo.utf8View();
             });
             wholeTimes.time([&] {
-                memo.replaceAllTextUtf8(bytes);
+                memo.document().replaceAll(bytes);
                 (void)memo.utf8View();
             });
         }

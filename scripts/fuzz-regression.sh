@@ -9,6 +9,6 @@ if [ ! -f build-fuzz/CMakeCache.txt ]; then
 fi
 targets=$(sed -n 's/^tagloom_\(table_\)\?fuzzer(\([a-z_]*\) .*/\2/p' fuzz/CMakeLists.txt)
 # shellcheck disable=SC2086
-cmake --build build-fuzz -j"$(nproc)" --target $targets tagloom-mdb-reader
+cmake --build build-fuzz -j"$(nproc)" --target $targets
 cd build-fuzz
 ctest --output-on-failure -L fuzz "$@"

@@ -5,12 +5,16 @@ set -euo pipefail
 
 # Building: compiler and CMake; Qt 6 with moc and rcc (qt6-base-dev also brings libgl-dev, which
 # Qt6Gui's CMake config requires through WrapOpenGL); QScintilla; the table readers' libraries
-# (ICU, which Qt collates with, for the collation keys of ordered tables).
+# (ICU, which Qt collates with, for the collation keys of ordered tables);
+# uchardet, which helps tell the Cyrillic code pages of opened documents apart.
+# libtidy for "Проверить HTML".
 BUILD=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqscintilla2-qt6-dev
   mdbtools-dev libglib2.0-dev libsqlite3-dev libicu-dev
+  libuchardet-dev
+  libtidy-dev
 )
 
 # Running: the SVG image and icon plugins that draw the program's icons; the translations
@@ -42,9 +46,11 @@ BENCH=(
   sqlite3
 )
 
-# Optional: faster rebuilds, and QtWebEngine, which CMake looks for but the build does not need.
+# Optional: faster rebuilds; QtWebEngine, which CMake looks for but the build does not need;
+# ImageMagick, which turns the end-to-end scripts' screen pictures into PNG (TAGLOOM_SHOTS_DIR).
 OPTIONAL=(
   ccache qt6-webengine-dev
+  imagemagick
 )
 
 PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}" "${FUZZ[@]}" "${BENCH[@]}" "${OPTIONAL[@]}")

@@ -4,25 +4,23 @@
 #include "platform/file_dialog.h"
 #include "platform/message_boxes.h"
 #include "shell/main_window.h"
-#include "shell/recovery_copies.h"
+#include "shell/replaced_bytes_guard.h"
 #include <QCoreApplication>
 
 namespace {
 const char *kUnsavedPrompt = "Файл не сохранён!\n\r Неужели Вы действительно хотите выйти?";
 } // namespace
 
-CloseSequence::CloseSequence(QWidget *window, Memo &document, FileDialog &saveDialog,
-                             std::function<void()> writeSettings, std::function<void()> keepText)
-    : m_window(window), m_document(document), m_saveDialog(saveDialog), m_writeSettings(std::move(writeSettings)),
-      m_keepText(std::move(keepText))
+CloseSequence::CloseSequence(QWidget *window, Document &document, FileDialog &saveDialog,
+                             std::function<void()> writeSettings)
+    : m_window(window), m_document(document), m_saveDialog(saveDialog), m_writeSettings(std::move(writeSettings))
 {
 }
 
 std::unique_ptr<CloseSequence> CloseSequence::installIn(TForm1 &window)
 {
-    auto sequence = std::make_unique<CloseSequence>(&window, *window.Memo1, window.SaveDialog1,
-                                                    [&window] { window.writeSettings(); },
-                                                    [&window] { window.recovery().keepBeforeDiscard(); });
+    auto sequence = std::make_unique<CloseSequence>(&window, window.Memo1->document(), window.SaveDialog1,
+                                                    [&window] { window.writeSettings(); });
     window.setCloseRequests(sequence.get());
     return sequence;
 }
@@ -37,7 +35,7 @@ bool CloseSequence::closeRequested()
     }
     if (!maybeSave())
         return false;
-    keepUnsavedText();
+    m_document.letGoUnsaved();
     m_closeAccepted = true;
     QCoreApplication::quit();
     return true;
@@ -50,7 +48,7 @@ void CloseSequence::exitRequested()
         return;
     }
     if (userLetsChangesGo()) {
-        keepUnsavedText();
+        m_document.letGoUnsaved();
         m_endedByExit = true;
         QCoreApplication::exit(0);
         return;
@@ -63,12 +61,6 @@ bool CloseSequence::maybeSave()
     return !m_document.modifiedMark() || userLetsChangesGo() || saveThroughDialog();
 }
 
-void CloseSequence::keepUnsavedText()
-{
-    if (m_document.modifiedMark() && m_keepText)
-        m_keepText();
-}
-
 bool CloseSequence::userLetsChangesGo()
 {
     return typedBox(BoxKind::Warning, QString::fromUtf8(kUnsavedPrompt), BoxYes | BoxNo, m_window) == BoxYes;
@@ -78,12 +70,15 @@ bool CloseSequence::saveThroughDialog()
 {
     if (!m_saveDialog.execute(m_window))
         return true;
+    if (!ReplacedBytesGuard::mayWrite(m_document, m_window))
+        return false;
     try {
-        m_document.writeDocument(m_saveDialog.fileName());
+        m_document.write(m_saveDialog.fileName());
     } catch (const Failure &failure) {
         showDefaultError(failure.message());
         return false;
     }
+    ReplacedBytesGuard::written(m_document);
     m_document.setModifiedMark(false);
     return true;
 }

@@ -4,7 +4,7 @@
 #include <memory>
 
 class FileDialog;
-class Memo;
+class Document;
 class QWidget;
 class TForm1;
 
@@ -13,9 +13,7 @@ class TForm1;
 // at once without writing the settings.
 class CloseSequence : public CloseRequests {
 public:
-    // keepText runs before the program ends with the document's changes unsaved.
-    CloseSequence(QWidget *window, Memo &document, FileDialog &saveDialog, std::function<void()> writeSettings,
-                  std::function<void()> keepText = {});
+    CloseSequence(QWidget *window, Document &document, FileDialog &saveDialog, std::function<void()> writeSettings);
     // A close sequence for the main window, installed in it.
     static std::unique_ptr<CloseSequence> installIn(TForm1 &window);
 
@@ -27,15 +25,13 @@ public:
 
 private:
     bool maybeSave();         // false when the document chosen could not be written
-    void keepUnsavedText();
     bool userLetsChangesGo(); // the unsaved-changes prompt answered Yes
     bool saveThroughDialog(); // a cancelled dialog counts as done
 
     QWidget *m_window;
-    Memo &m_document;
+    Document &m_document;
     FileDialog &m_saveDialog;
     std::function<void()> m_writeSettings;
-    std::function<void()> m_keepText;
     bool m_closeAccepted = false;
     bool m_endedByExit = false;
 };

@@ -11,7 +11,8 @@ const QString key = QStringLiteral("Follow");
 
 EditorDocument::EditorDocument(TForm1 &form) : FollowedDocument(&form), m_form(form)
 {
-    connect(m_form.Memo1, &Memo::textChanged, this, &FollowedDocument::changed);
+    connect(&m_form.Memo1->document(), &Document::changed, this, &FollowedDocument::changed);
+    connect(&m_form.Memo1->document(), &Document::textReplaced, this, &FollowedDocument::replaced);
 }
 
 QString EditorDocument::text() const

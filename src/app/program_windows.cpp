@@ -1,5 +1,6 @@
 #include "app/program_windows.h"
 #include "app/preview_document.h"
+#include "app/windows_on_screen.h"
 #include "pages/table_page_window.h"
 #include "pages/skeleton_page_window.h"
 #include "info/about_window.h"
@@ -32,6 +33,8 @@ ProgramWindows::ProgramWindows()
     if (auto *skeleton = qobject_cast<TForm7 *>(set.form7))
         skeleton->setViewOwner(set.form2);
     m_form1->setWindowSet(set);
+    const std::vector<QWidget *> all = inOrder();
+    m_onScreen = std::make_unique<WindowsOnScreen>(QList<QWidget *>(all.begin(), all.end()));
 }
 
 ProgramWindows::~ProgramWindows()

@@ -7,6 +7,7 @@
 // The seven windows of the program, created hidden in their fixed order and
 // destroyed together at the end without running their close handlers.
 class IniFollowSetting;
+class WindowsOnScreen;
 
 class ProgramWindows {
 public:
@@ -22,4 +23,5 @@ private:
     std::unique_ptr<CloseSequence> m_closeSequence;
     std::vector<std::unique_ptr<QWidget>> m_others;
     std::unique_ptr<IniFollowSetting> m_followSetting;
+    std::unique_ptr<WindowsOnScreen> m_onScreen;
 };

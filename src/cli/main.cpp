@@ -1,14 +1,19 @@
 // tagloom-gen: the page generators for scripts and batch use.
 #include "cli/cli_arguments.h"
+#include "text/system_reason.h"
 #include "text/text_codec.h"
 #include "text/text_list_file.h"
+#include "tables/table_files.h"
 #include "tables/table_source.h"
 #include "pages/table_page_stream.h"
 #include "text/windows1251_buffer.h"
 #include "platform/failure.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -40,14 +45,35 @@ void openTable(TableSource &table, const CliRequest &request)
 
 void writeStandardOutput(QByteArrayView bytes)
 {
-    if (std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
-        || std::fflush(stdout) != 0)
-        throw Failure(QStringLiteral("cannot write to standard output"));
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0)
+            throw Failure(QStringLiteral("cannot write to standard output: %1").arg(systemReason(errno)));
+        done += written;
+    }
+}
+
+// A page written over the table, or over one of its files, would destroy it
+// (or, appended to it, never end).
+void refuseOutputOverTable(const CliRequest &request)
+{
+    const bool toStandardOutput = request.output == u"-";
+    const QString output = toStandardOutput ? QStringLiteral("standard output") : u'"' + request.output + u'"';
+    const std::optional<QString> hit
+        = tableFileAt(request.tableFile, toStandardOutput ? QStringLiteral("/dev/stdout") : request.output);
+    if (!hit) return;
+    if (*hit == request.tableFile)
+        throw Failure(QStringLiteral("the output %1 is the table file \"%2\" itself; choose another output file")
+                          .arg(output, request.tableFile));
+    throw Failure(QStringLiteral("the output %1 is \"%2\", a file of the table \"%3\"; choose another output file")
+                      .arg(output, *hit, request.tableFile));
 }
 
 // The table page goes out in chunks as it is made; a file appears only when complete.
 void writeTable(const CliRequest &request)
 {
+    refuseOutputOverTable(request);
     TableSource table;
     openTable(table, request);
     if (request.output == u"-") {
@@ -86,6 +112,10 @@ int run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // Past a file size limit a write then fails with its reason, which is
+    // reported, and the temporary file is removed; the signal would end the
+    // program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication application(argc, argv);
     try {
         return run(argc, argv);

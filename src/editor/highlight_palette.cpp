@@ -58,6 +58,7 @@ HighlightPalette HighlightPalette::forBackground(const QColor &background)
     p.keyword = pick(0x0451A5, 0x82AAFF);
     p.lineNumbersBackground = mixed(background, dark ? QColor(Qt::white) : QColor(Qt::black), 0.06);
     p.lineNumbers = readable(QColor(dark ? 0xA0A6AC : 0x707070), p.lineNumbersBackground, dark);
+    p.pairMark = QColor(dark ? 0xFFC640 : 0x1F6FE0);
     return p;
 }
 

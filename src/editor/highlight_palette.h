@@ -12,6 +12,7 @@ struct HighlightPalette {
     bool darkBackground = false;
     QColor tag, attribute, string, number, comment, entity, keyword;
     QColor lineNumbers, lineNumbersBackground;
+    QColor pairMark; // the box around a tag and its partner, drawn under the text
 
     static HighlightPalette forBackground(const QColor &background);
     // The colour of a role; Text gives the given plain text colour.

@@ -1,9 +1,6 @@
 #include "editor/memo.h"
 #include "editor/document_loader.h"
 #include "editor/html_styles.h"
-#include "text/raw_pieces.h"
-#include "text/stored_text_pieces.h"
-#include "text/text_list_file.h"
 #include "platform/failure.h"
 #include <QApplication>
 #include <QClipboard>
@@ -12,10 +9,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <cstring>
 
 namespace {
-const char *kCapacityMessage = "Text exceeds memo capacity";
-
 int keyDefinition(int key, int modifiers)
 {
     return key + (modifiers << 16);
@@ -59,10 +55,19 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
             [this](int position, int type, const char *text, int length, int linesAdded, int, int, int, int, int) {
                 onModified(position, type, text, length, linesAdded);
             });
+    // Without highlighting no lexer styles the text, and the component asks
+    // its owner to: the text counts as styled as far as asked, or the
+    // component asks again at every idle moment, for ever.
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
+        if (!m_highlighting)
+            SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(position), 0L);
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (m_highlighting && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
-            m_css.colourShownPart(m_textVersion);
+            m_css.colourShownPart(m_shownVersion);
     });
+
+    m_document = new Document(*this, this);
 
     m_font = QFont(QStringLiteral("MS Sans Serif"), 8);
     m_fontColour = palette().color(QPalette::WindowText);
@@ -72,84 +77,162 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
 
 Memo::~Memo()
 {
-    clearUndo();
+    // The document's stored texts are released through this editor.
+    delete m_document;
 }
 
 namespace {
-// UTF-16 code units of a piece of UTF-8 text.
-qint64 utf16Units(const char *text, qint64 length)
-{
-    qint64 units = 0;
-    const auto *p = reinterpret_cast<const unsigned char *>(text);
-    for (qint64 i = 0; i < length; ++i) {
-        const unsigned char c = p[i];
-        units += (c & 0xC0) != 0x80;
-        units += c >= 0xF0;
+// A document of the editing component, holding one reference.
+class ScintillaText final : public TextBuffer::Stored {
+public:
+    ScintillaText(const QsciScintillaBase &editor, void *document) : m_editor(editor), m_document(document) {}
+    ~ScintillaText() override
+    {
+        if (m_document)
+            m_editor.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(m_document));
     }
-    return units;
-}
+    void *take() { return std::exchange(m_document, nullptr); }
+
+private:
+    const QsciScintillaBase &m_editor;
+    void *m_document;
+};
+
+class ScintillaTextBuilder final : public TextBuffer::Builder {
+public:
+    ScintillaTextBuilder(const QsciScintillaBase &editor, qint64 size, bool styles)
+        : m_editor(editor), m_loader(editor, size, styles) {}
+    void add(QByteArrayView bytes) override { m_loader.add(bytes); }
+    std::unique_ptr<TextBuffer::Stored> finish() override
+    {
+        return std::make_unique<ScintillaText>(m_editor, m_loader.finish());
+    }
+
+private:
+    const QsciScintillaBase &m_editor;
+    DocumentLoader m_loader;
+};
 } // namespace
 
 void Memo::onModified(int position, int type, const char *text, int length, int linesAdded)
 {
-    // A change of its own replaces the document kept as the undo.
-    if (m_recording && m_other.document && (type & (SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT)))
-        clearUndo();
     if (linesAdded != 0)
         m_lineNumbers.lineCountChanged();
     if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-        ++m_textVersion;
+        ++m_shownVersion;
+    if (!m_changes)
+        return;
     if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
-        m_units -= utf16Units(range, length);
-        if (m_recording)
-            m_undo.recordDelete(position, QByteArrayView(range, length));
+        m_changes->aboutToRemove(position, QByteArrayView(range, length));
     } else if (type & SC_MOD_INSERTTEXT) {
-        m_units += utf16Units(text, length);
-        if (m_recording)
-            m_undo.recordInsert(position, QByteArrayView(text, length));
+        m_changes->inserted(position, QByteArrayView(text, length));
+    } else if (type & SC_MOD_DELETETEXT) {
+        m_changes->removed();
     }
-    if (m_recording && (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
-        setModifiedMark(true);
 }
 
-QByteArrayView Memo::utf8View() const
+QByteArrayView Memo::bytes() const
 {
     const long length = SendScintilla(SCI_GETLENGTH);
     const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, length);
 }
 
-QString Memo::documentText() const
+void Memo::copyInto(QByteArray &out) const
 {
-    return QString::fromUtf8(utf8View());
+    // The two parts either side of the buffer's gap, each read where it lies.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long gap = SendScintilla(SCI_GETGAPPOSITION);
+    const auto part = [this](long start, long size) {
+        return reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), size));
+    };
+    out.resize(length);
+    if (gap > 0)
+        std::memcpy(out.data(), part(0, gap), size_t(gap));
+    if (length > gap)
+        std::memcpy(out.data() + gap, part(gap, length - gap), size_t(length - gap));
+}
+
+void Memo::replace(qint64 start, qint64 end, QByteArrayView bytes)
+{
+    if (bytes.isEmpty()) {
+        if (end > start)
+            SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), static_cast<long>(end - start));
+        return;
+    }
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
+}
+
+qint64 Memo::selectionStart() const
+{
+    return SendScintilla(SCI_GETSELECTIONSTART);
+}
+
+qint64 Memo::selectionEnd() const
+{
+    return SendScintilla(SCI_GETSELECTIONEND);
+}
+
+void Memo::select(qint64 anchor, qint64 caret)
+{
+    if (anchor == caret)
+        SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    else
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), static_cast<long>(caret));
+}
+
+qint64 Memo::caret() const
+{
+    return SendScintilla(SCI_GETCURRENTPOS);
+}
+
+std::unique_ptr<TextBuffer::Builder> Memo::build(qint64 size)
+{
+    return std::make_unique<ScintillaTextBuilder>(*this, size, m_highlighting);
+}
+
+std::unique_ptr<TextBuffer::Stored> Memo::showStored(std::unique_ptr<Stored> text)
+{
+    void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
+    auto previous = std::make_unique<ScintillaText>(*this, shown);
+    installDocument(static_cast<ScintillaText &>(*text).take());
+    // A text stored earlier may have been built before highlighting was switched.
+    const bool hasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
+    if (m_highlighting) {
+        giveDocumentStyles();
+    } else if (hasStyles) {
+        HtmlStyles::detachLexer(*this);
+        m_css.clearAll();
+    }
+    return previous;
 }
 
 qint64 Memo::indexOfPosition(qint64 bytePosition) const
 {
     const long length = SendScintilla(SCI_GETLENGTH);
-    if (bytePosition >= length) return m_units;
+    const qint64 units = m_document->characterCount();
+    if (bytePosition >= length) return units;
     if (bytePosition <= 0) return 0;
     // Count from the nearer end.
     if (bytePosition > length / 2)
-        return m_units - SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(bytePosition), length);
+        return units - SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(bytePosition), length);
     return SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePosition));
 }
 
 qint64 Memo::positionOfIndex(qint64 index) const
 {
     const long length = SendScintilla(SCI_GETLENGTH);
+    const qint64 units = m_document->characterCount();
     if (index <= 0) return 0;
-    if (index >= m_units) return length;
-    if (index > m_units / 2)
-        return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(length), static_cast<long>(index - m_units));
+    if (index >= units) return length;
+    if (index > units / 2)
+        return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(length), static_cast<long>(index - units));
     return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, 0UL, static_cast<long>(index));
-}
-
-qint64 Memo::characterCount() const
-{
-    return m_units;
 }
 
 int Memo::lineCountForBox() const
@@ -158,11 +241,6 @@ int Memo::lineCountForBox() const
     const long lastStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1));
     const bool lastEmpty = lastStart == SendScintilla(SCI_GETLENGTH);
     return static_cast<int>(lastEmpty ? lines - 1 : lines);
-}
-
-QStringList Memo::documentLines() const
-{
-    return TextListFile::splitLines(documentText());
 }
 
 qint64 Memo::selStart() const
@@ -213,89 +291,6 @@ QRect Memo::selectionOnScreen() const
     return QRect(viewport()->mapToGlobal(area.topLeft()), area.size());
 }
 
-void Memo::replaceSelection(const QString &text)
-{
-    replaceSelectionUtf8(text.toUtf8());
-}
-
-void Memo::replaceSelectionUtf8(QByteArrayView utf8)
-{
-    const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    const long end = SendScintilla(SCI_GETSELECTIONEND);
-    const long length = SendScintilla(SCI_GETLENGTH);
-    if (length - (end - start) + utf8.size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    // The insertion is a change of its own, undone in one step like a paste.
-    clearUndo();
-    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
-    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + utf8.size()));
-    m_undo.close();
-    setModifiedMark(true);
-}
-
-namespace {
-bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// Where a cut at byte i would split a character or a CR LF, a shorter cut.
-qint64 prefixAtBoundary(QByteArrayView text, qint64 i)
-{
-    while (i > 0 && i < text.size() && (continuesCharacter(text[i]) || (text[i] == '\n' && text[i - 1] == '\r')))
-        --i;
-    return i;
-}
-} // namespace
-
-void Memo::replaceTextAsOneChange(QByteArrayView utf8)
-{
-    const QByteArrayView old = utf8View();
-    const qint64 common = std::min(old.size(), utf8.size());
-    qint64 prefix = 0;
-    while (prefix < common && old[prefix] == utf8[prefix])
-        ++prefix;
-    prefix = std::min(prefixAtBoundary(old, prefix), prefixAtBoundary(utf8, prefix));
-    qint64 suffix = 0;
-    while (suffix < common - prefix && old[old.size() - 1 - suffix] == utf8[utf8.size() - 1 - suffix])
-        ++suffix;
-    // The kept tail must start on a character of both texts.
-    while (suffix > 0 && (prefixAtBoundary(old, old.size() - suffix) != old.size() - suffix
-                          || prefixAtBoundary(utf8, utf8.size() - suffix) != utf8.size() - suffix))
-        --suffix;
-    const QByteArrayView removed = old.sliced(prefix, old.size() - prefix - suffix);
-    const QByteArrayView inserted = utf8.sliced(prefix, utf8.size() - prefix - suffix);
-    const qint64 changed = removed.size() + inserted.size();
-    if (changed < RebuildThreshold || changed * 64 < utf8.size()) {
-        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(prefix), static_cast<long>(old.size() - suffix));
-        replaceSelectionUtf8(inserted);
-        return;
-    }
-    // A large change builds the new text as a document of its own, faster than
-    // the editor removes and inserts that much; the document before it stays
-    // as the undo.
-    if (utf8.size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    DocumentLoader loader(*this, utf8.size(), m_highlighting);
-    loader.add(utf8);
-    clearUndo();
-    void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
-    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
-    m_other = {shown, m_units, prefix + removed.size(), prefix + inserted.size()};
-    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
-    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.currentCaret));
-    setModifiedMark(true);
-}
-
-void Memo::setWholeTextUtf8(QByteArrayView utf8)
-{
-    m_recording = false;
-    const long length = SendScintilla(SCI_GETLENGTH);
-    SendScintilla(SCI_SETTARGETRANGE, 0UL, length);
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
-    SendScintilla(SCI_GOTOPOS, 0UL);
-    m_recording = true;
-    clearUndo();
-}
-
 // What belongs to the document rather than to the view, for a new document.
 void Memo::applyDocumentSettings()
 {
@@ -303,13 +298,13 @@ void Memo::applyDocumentSettings()
     setEolMode(QsciScintilla::EolWindows);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    ++m_textVersion;
+    ++m_shownVersion;
     if (m_highlighting)
         HtmlStyles::attachLexer(*this);
     m_lineNumbers.lineCountChanged();
 }
 
-void Memo::installDocument(void *document, qint64 units)
+void Memo::installDocument(void *document)
 {
     // The first document stays referenced: the editor's own document object releases it.
     if (!m_firstDocumentKept) {
@@ -318,17 +313,7 @@ void Memo::installDocument(void *document, qint64 units)
     }
     SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<long>(document));
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(document));
-    m_units = units;
     applyDocumentSettings();
-}
-
-void Memo::installText(QByteArrayView utf8)
-{
-    DocumentLoader loader(*this, utf8.size(), m_highlighting);
-    loader.add(utf8);
-    installDocument(loader.finish(), utf16Units(utf8.data(), utf8.size()));
-    clearUndo();
-    SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
 // A document built without highlighting has no room for styles: the same
@@ -342,136 +327,16 @@ void Memo::giveDocumentStyles()
     const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     const long xOffset = SendScintilla(SCI_GETXOFFSET);
     try {
-        const QByteArrayView text = utf8View();
+        const QByteArrayView text = bytes();
         DocumentLoader loader(*this, text.size(), true);
         loader.add(text);
-        installDocument(loader.finish(), m_units);
+        installDocument(loader.finish());
     } catch (const Failure &) {
         return; // the text stays as it is, unstyled
     }
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
     SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
-}
-
-Memo::LoadedDocument Memo::readDocumentFile(const QString &path, std::optional<TextEncoding> encoding)
-{
-    if (QFileInfo(path).size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    const QByteArray raw = TextListFile::readBytes(path);
-    const QByteArrayView text = TextListFile::untilNul(raw);
-    LoadedDocument loaded;
-    if (!encoding) {
-        loaded.encoding = detectEncoding(text);
-        loaded.utf8 = storedToUtf8WithCrLf(withoutBom(text, loaded.encoding), loaded.encoding);
-    } else if (isSingleByte(*encoding)) {
-        loaded.encoding = *encoding;
-        loaded.utf8 = storedToUtf8WithCrLf(text, loaded.encoding);
-    } else {
-        // Asked for UTF-8: with or without its mark, as the file has it; bytes
-        // that are not UTF-8 read as replacement characters.
-        loaded.encoding = detectEncoding(text) == TextEncoding::Utf8WithBom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
-        const QByteArrayView body = withoutBom(text, loaded.encoding);
-        loaded.utf8 = isValidUtf8(body) ? storedToUtf8WithCrLf(body, loaded.encoding)
-                                        : storedToUtf8WithCrLf(QString::fromUtf8(body).toUtf8(), loaded.encoding);
-    }
-    if (loaded.utf8.size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    return loaded;
-}
-
-void Memo::showLoadedDocument(const LoadedDocument &document)
-{
-    if (document.utf8.size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    // The file's encoding and mark become the document's even when its text
-    // is the one already shown (which then keeps selection and undo).
-    if (utf8View() != QByteArrayView(document.utf8)) {
-        installText(document.utf8);
-        setModifiedMark(false);
-    }
-    setEncoding(document.encoding);
-}
-
-void Memo::loadDocument(const QString &path)
-{
-    if (QFileInfo(path).size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    FilePieces file(path);
-    StoredTextPieces pieces(file);
-    if (pieces.utf8Size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    QByteArrayView shown;
-    qint64 same = 0; // leading bytes of the new text known to equal the shown text
-    QByteArrayView piece = pieces.next();
-    bool sameText = false;
-    if (pieces.utf8Size() == SendScintilla(SCI_GETLENGTH)) {
-        shown = utf8View();
-        while (!piece.isEmpty() && shown.sliced(same).startsWith(piece)) {
-            same += piece.size();
-            piece = pieces.next();
-        }
-        sameText = piece.isEmpty() && pieces.producedAsMeasured();
-    }
-    // The opened file's encoding and mark become the document's even when its
-    // text is the one already shown (which then keeps selection and undo).
-    if (!sameText) {
-        DocumentLoader loader(*this, pieces.utf8Size(), m_highlighting);
-        loader.add(shown.first(same));
-        for (; !piece.isEmpty(); piece = pieces.next())
-            loader.add(piece);
-        if (!pieces.producedAsMeasured() || file.changedSinceOpened())
-            throw Failure(QStringLiteral("Cannot read file \"%1\". It changed while it was being read")
-                              .arg(QFileInfo(path).absoluteFilePath()));
-        installDocument(loader.finish(), pieces.utf16Units());
-        clearUndo();
-        SendScintilla(SCI_GOTOPOS, 0UL);
-        setModifiedMark(false);
-    }
-    setEncoding(pieces.encoding());
-    setLineEnds(LineEnds::CrLf);
-}
-
-void Memo::writeDocument(const QString &path) const
-{
-    TextListFile::writeBytes(path, withLineEnds(utf8ToStored(utf8View(), m_encoding), m_lineEnds));
-}
-
-void Memo::replaceAllText(const QString &text)
-{
-    replaceAllTextUtf8(text.toUtf8());
-}
-
-void Memo::replaceAllTextUtf8(QByteArrayView utf8)
-{
-    if (utf8.size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    installText(utf8);
-    setModifiedMark(true);
-}
-
-void Memo::newDocument()
-{
-    setWholeTextUtf8(QByteArrayView());
-    setEncoding(TextEncoding::Windows1251);
-    setLineEnds(LineEnds::CrLf);
-    setModifiedMark(false);
-}
-
-void Memo::setEncoding(TextEncoding encoding)
-{
-    if (m_encoding == encoding)
-        return;
-    m_encoding = encoding;
-    emit formatChanged();
-}
-
-void Memo::setLineEnds(LineEnds ends)
-{
-    if (m_lineEnds == ends)
-        return;
-    m_lineEnds = ends;
-    emit formatChanged();
 }
 
 void Memo::setHtmlHighlighting(bool on)
@@ -488,76 +353,12 @@ void Memo::setHtmlHighlighting(bool on)
     }
     applyLook();
     if (on)
-        m_css.colourShownPart(++m_textVersion);
+        m_css.colourShownPart(++m_shownVersion);
 }
 
 void Memo::setLineNumbers(bool shown)
 {
     m_lineNumbers.setShown(shown);
-}
-
-void Memo::setModifiedMark(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    emit modifiedMarkChanged(modified);
-}
-
-void Memo::applyEdits(const std::vector<SingleUndo::Edit> &edits)
-{
-    m_recording = false;
-    qint64 caret = SendScintilla(SCI_GETCURRENTPOS);
-    for (const auto &edit : edits) {
-        if (edit.insert) {
-            SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(edit.position), static_cast<long>(edit.position));
-            SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(edit.bytes.size()), edit.bytes.constData());
-            caret = edit.position + edit.bytes.size();
-        } else {
-            SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(edit.position), static_cast<long>(edit.bytes.size()));
-            caret = edit.position;
-        }
-    }
-    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(caret));
-    m_recording = true;
-}
-
-void Memo::clearUndo()
-{
-    m_undo.clear();
-    if (m_other.document)
-        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<long>(m_other.document));
-    m_other = {};
-}
-
-void Memo::swapWithOtherDocument()
-{
-    void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
-    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
-    const OtherDocument next{shown, m_units, m_other.currentCaret, m_other.caret};
-    installDocument(m_other.document, m_other.units);
-    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m_other.caret));
-    m_other = next;
-    // Highlighting may have been switched since the document was last shown.
-    if (m_highlighting) {
-        giveDocumentStyles();
-    } else {
-        HtmlStyles::detachLexer(*this);
-        m_css.clearAll();
-    }
-}
-
-void Memo::undoLast()
-{
-    if (m_other.document) {
-        swapWithOtherDocument();
-        setModifiedMark(true);
-        return;
-    }
-    if (!m_undo.canUndo())
-        return;
-    applyEdits(m_undo.takeReversal());
-    setModifiedMark(true);
 }
 
 void Memo::copySelection()
@@ -571,9 +372,9 @@ void Memo::cutSelection()
 {
     if (SendScintilla(SCI_GETSELECTIONEMPTY))
         return;
-    m_undo.close();
+    m_document->closeUndoStep();
     SendScintilla(SCI_CUT);
-    m_undo.close();
+    m_document->closeUndoStep();
 }
 
 namespace {
@@ -588,30 +389,13 @@ QString withCrLfLineEnds(QString text)
 void Memo::pasteClipboard()
 {
     const QString clip = QApplication::clipboard()->text();
-    if (clip.isEmpty())
-        return;
-    m_undo.close();
-    const QByteArray utf8 = withCrLfLineEnds(clip).toUtf8();
-    const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    const long end = SendScintilla(SCI_GETSELECTIONEND);
-    if (SendScintilla(SCI_GETLENGTH) - (end - start) + utf8.size() > Capacity)
-        throw Failure(QString::fromLatin1(kCapacityMessage));
-    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
-    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + utf8.size()));
-    m_undo.close();
+    if (!clip.isEmpty())
+        m_document->replaceSelection(withCrLfLineEnds(clip).toUtf8());
 }
 
 void Memo::deleteSelection()
 {
-    if (SendScintilla(SCI_GETSELECTIONEMPTY))
-        return;
-    m_undo.close();
-    const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    const long end = SendScintilla(SCI_GETSELECTIONEND);
-    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), static_cast<long>(end - start));
-    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start));
-    m_undo.close();
+    m_document->deleteSelection();
 }
 
 void Memo::selectWholeText()
@@ -659,7 +443,7 @@ void Memo::applyLook()
 
 QString Memo::convertTyped(const QString &text) const
 {
-    if (!isSingleByte(m_encoding))
+    if (!isSingleByte(m_document->encoding()))
         return text;
     QString converted = text;
     for (qsizetype i = 0; i < converted.size(); ++i) {
@@ -667,7 +451,7 @@ QString Memo::convertTyped(const QString &text) const
         if (c.isSurrogate()) {
             const bool pair = c.isHighSurrogate() && i + 1 < converted.size() && converted[i + 1].isLowSurrogate();
             converted.replace(i, pair ? 2 : 1, u'?');
-        } else if (!encodingHolds(m_encoding, c.unicode())) {
+        } else if (!encodingHolds(m_document->encoding(), c.unicode())) {
             converted[i] = u'?';
         }
     }
@@ -679,7 +463,8 @@ bool Memo::event(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        // Tab accepts the entry chosen in an open completion list.
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !isListActive()) {
             // The editing component's own focusNextPrevChild keeps the focus
             // to type tabs; the window's focus chain is QWidget's.
             QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
@@ -710,40 +495,48 @@ void Memo::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     const bool backspace = key == Qt::Key_Backspace && mods == Qt::NoModifier;
+    // Keys that move in, accept or close an open completion list: what they
+    // accept belongs to the typing around it.
+    const bool listKey = isListActive() && mods == Qt::NoModifier
+        && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+            || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Return || key == Qt::Key_Enter
+            || key == Qt::Key_Tab || key == Qt::Key_Escape);
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    const bool continuesRun = m_undo.isOpen() && SendScintilla(SCI_GETSELECTIONEMPTY)
-        && caret == m_undo.endOfLastInsert() && (typing || backspace);
+    const bool continuesRun = m_document->typingContinuesAt(caret) && SendScintilla(SCI_GETSELECTIONEMPTY)
+        && (typing || backspace || listKey);
     if (!continuesRun)
-        m_undo.close();
+        m_document->closeUndoStep();
 
     if (typing) {
         const QString converted = convertTyped(text);
         if (converted != text) {
             QKeyEvent replacement(event->type(), key, event->modifiers(), converted, event->isAutoRepeat(), event->count());
             QsciScintilla::keyPressEvent(&replacement);
+            emit keyHandled();
             return;
         }
     }
     QsciScintilla::keyPressEvent(event);
-    if (!typing && !backspace)
-        m_undo.close();
+    if (!typing && !backspace && !listKey)
+        m_document->closeUndoStep();
+    emit keyHandled();
 }
 
 void Memo::inputMethodEvent(QInputMethodEvent *event)
 {
-    m_undo.close();
+    m_document->closeUndoStep();
     if (!event->commitString().isEmpty()) {
         const QString converted = convertTyped(event->commitString());
         if (converted != event->commitString()) {
             QInputMethodEvent replacement(event->preeditString(), event->attributes());
             replacement.setCommitString(converted, event->replacementStart(), event->replacementLength());
             QsciScintilla::inputMethodEvent(&replacement);
-            m_undo.close();
+            m_document->closeUndoStep();
             return;
         }
     }
     QsciScintilla::inputMethodEvent(event);
-    m_undo.close();
+    m_document->closeUndoStep();
 }
 
 void Memo::focusInEvent(QFocusEvent *event)
@@ -760,7 +553,7 @@ void Memo::focusOutEvent(QFocusEvent *event)
 
 void Memo::mousePressEvent(QMouseEvent *event)
 {
-    m_undo.close();
+    m_document->closeUndoStep();
     QsciScintilla::mousePressEvent(event);
 }
 
@@ -778,7 +571,7 @@ void Memo::dropEvent(QDropEvent *event)
 {
     // Dropped text is one change of its own, undone in one step like a paste;
     // a move inside the editor (its delete and its insert) too.
-    m_undo.close();
+    m_document->closeUndoStep();
     QsciScintilla::dropEvent(event);
-    m_undo.close();
+    m_document->closeUndoStep();
 }

@@ -1,37 +1,30 @@
 #pragma once
+#include "editor/document.h"
 #include "editor/embedded_css.h"
 #include "editor/line_number_margin.h"
-#include "editor/single_undo.h"
-#include "text/line_ends.h"
-#include "text/text_codec.h"
+#include "editor/text_buffer.h"
 #include <Qsci/qsciscintilla.h>
-#include <QStringList>
-#include <optional>
 
 class QMenu;
 
-// The editor control Memo1 and the store of the document: its text, the
-// selection (in characters, a CR LF counting two), the modified mark, the
-// single level of undo and the three document operations.
-class Memo : public QsciScintilla {
+// The editor control Memo1: the view of the document. It shows the document's
+// text (kept in the editing component's own documents, which it lends the
+// document as its TextBuffer), takes keys, the mouse and the clipboard, and
+// gives positions in characters of the document text, a CR LF counting two.
+class Memo : public QsciScintilla, private TextBuffer {
     Q_OBJECT
 public:
-    // The largest text the editor holds, in bytes of its UTF-8 form.
-    static constexpr qint64 Capacity = 512LL * 1024 * 1024;
-    // A new text as one change that removes and inserts at least this many
-    // bytes, and a 64th of the text, is built as a document of its own instead
-    // of editing the shown one.
-    static constexpr qint64 RebuildThreshold = 1 << 20;
-
     explicit Memo(QWidget *parent = nullptr);
     ~Memo() override;
 
+    Document &document() { return *m_document; }
+    const Document &document() const { return *m_document; }
+
     // Document text.
-    QString documentText() const;
-    QByteArrayView utf8View() const; // valid until the next change
-    qint64 characterCount() const;   // without copying the text
-    int lineCountForBox() const;     // editor's lines less a final empty one
-    QStringList documentLines() const;
+    QString documentText() const { return m_document->text(); }
+    QByteArrayView utf8View() const { return m_document->utf8View(); } // valid until the next change
+    qint64 characterCount() const { return m_document->characterCount(); }
+    int lineCountForBox() const; // editor's lines less a final empty one
 
     // Selection, in characters of the document text.
     qint64 selStart() const;
@@ -42,34 +35,18 @@ public:
     // Where the selection (or the caret) shows, in global coordinates.
     QRect selectionOnScreen() const;
 
-    // The three document operations.
-    void replaceSelection(const QString &text);
-    void replaceSelectionUtf8(QByteArrayView utf8);
-    void loadDocument(const QString &path);        // throws Failure
-    void writeDocument(const QString &path) const; // throws Failure
-
-    // Load document in two steps: the file read and converted (its encoding
-    // detected, or the one given), then shown by the rules of Load document.
-    struct LoadedDocument {
-        QByteArray utf8; // line breaks already CR LF
-        TextEncoding encoding = TextEncoding::Windows1251;
-    };
-    static LoadedDocument readDocumentFile(const QString &path, std::optional<TextEncoding> encoding = {}); // throws Failure
-    void showLoadedDocument(const LoadedDocument &document); // throws Failure
-    // Gives the document a new text as one undoable change (mark set): only the
-    // part that differs is replaced.
-    void replaceTextAsOneChange(QByteArrayView utf8);
-    // Replaces the whole text as one command insertion (mark set, undo discarded).
-    void replaceAllText(const QString &text);
-    void replaceAllTextUtf8(QByteArrayView utf8);
-    void newDocument();
-
-    bool modifiedMark() const { return m_modified; }
-    void setModifiedMark(bool modified);
-
-    // The single level of undo.
-    bool canUndoLast() const { return m_undo.canUndo() || m_other.document; }
-    void undoLast();
+    // Replace selection, scrolled into view.
+    void replaceSelection(const QString &text) { replaceSelectionUtf8(text.toUtf8()); }
+    void replaceSelectionUtf8(QByteArrayView utf8) { m_document->replaceSelection(utf8); }
+    // An edit made along with the key being typed (a closing tag completed, a
+    // partner tag renamed, a completion accepted), in bytes of the editor's
+    // text: part of the change the key made, so one Undo reverts both, and
+    // typing goes on in that change. The caret goes to caret (-1: it stays,
+    // moved along with the text).
+    void editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret = -1) // throws Failure
+    {
+        m_document->editAlongTyping(from, to, utf8, caret);
+    }
 
     // Editing commands; each makes one undoable change.
     void copySelection();
@@ -77,13 +54,7 @@ public:
     void pasteClipboard();
     void deleteSelection();
     void selectWholeText();
-
-    // How Write document stores the text; Open and New give windows-1251 or
-    // the detected encoding, and CR LF.
-    TextEncoding encoding() const { return m_encoding; }
-    void setEncoding(TextEncoding encoding);
-    LineEnds lineEnds() const { return m_lineEnds; }
-    void setLineEnds(LineEnds ends);
+    void undoLast() { m_document->undo(); }
 
     // HTML highlighting and line numbers change the look only: the text, the
     // selection, the modified mark and the undo stay as they are.
@@ -107,9 +78,9 @@ public:
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
 
 signals:
-    void modifiedMarkChanged(bool modified);
-    // The encoding or the line ends changed.
-    void formatChanged();
+    // A key press has been handled by the editor (its character typed, a
+    // character deleted, the caret moved).
+    void keyHandled();
 
 protected:
     bool event(QEvent *event) override;
@@ -122,42 +93,36 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The document's text in the editing component's documents.
+    void setChanges(Changes *changes) override { m_changes = changes; }
+    QByteArrayView bytes() const override;
+    void copyInto(QByteArray &out) const override;
+    void replace(qint64 start, qint64 end, QByteArrayView bytes) override;
+    qint64 selectionStart() const override;
+    qint64 selectionEnd() const override;
+    void select(qint64 anchor, qint64 caret) override;
+    qint64 caret() const override;
+    std::unique_ptr<Builder> build(qint64 size) override;
+    std::unique_ptr<Stored> showStored(std::unique_ptr<Stored> text) override;
+
     void onModified(int position, int type, const char *text, int length, int linesAdded);
-    void setWholeTextUtf8(QByteArrayView utf8);
-    void installDocument(void *document, qint64 units);
-    void installText(QByteArrayView utf8);
+    void installDocument(void *document);
     void giveDocumentStyles();
-    void clearUndo();
-    void swapWithOtherDocument();
     void applyDocumentSettings();
     void applyLook();
-    void applyEdits(const std::vector<SingleUndo::Edit> &edits);
     void applySelectionColours();
     QString convertTyped(const QString &text) const;
     qint64 indexOfPosition(qint64 bytePosition) const;
     qint64 positionOfIndex(qint64 index) const;
 
-    SingleUndo m_undo;
-    // The undo of a change that built a new document: the document on the
-    // other side of it, swapped in and out by Undo.
-    struct OtherDocument {
-        void *document = nullptr; // holds a reference
-        qint64 units = 0;
-        qint64 caret = 0;        // where the caret goes when it is shown
-        qint64 currentCaret = 0; // the same for the document shown now
-    };
-    OtherDocument m_other;
+    Changes *m_changes = nullptr;
+    Document *m_document = nullptr;
     bool m_firstDocumentKept = false;
-    qint64 m_units = 0; // UTF-16 code units of the text, kept up to date on every change
-    bool m_recording = true;
-    bool m_modified = false;
     bool m_hideSelection = true;
-    TextEncoding m_encoding = TextEncoding::Windows1251;
-    LineEnds m_lineEnds = LineEnds::CrLf;
     bool m_highlighting = false;
     LineNumberMargin m_lineNumbers{*this};
     EmbeddedCss::Colouring m_css{*this};
-    quint64 m_textVersion = 0; // counts changes of the text and of the document
+    quint64 m_shownVersion = 0; // counts changes of the shown text and of the document shown
     QFont m_font;
     QColor m_fontColour;
     QColor m_background;

@@ -1,8 +1,12 @@
 #include "editor/search_dialogs.h"
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
@@ -18,8 +22,40 @@ QPushButton *actionButton(QWidget *parent, const char *name, const QString &capt
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setDefault(true);
+    button->setAutoDefault(false);
     return button;
+}
+
+template<typename Control>
+Control *namedControl(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *control = new Control(caption, parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// The three option boxes, one under the other.
+QVBoxLayout *optionBoxes(QWidget *parent, SearchOptionBoxes &boxes)
+{
+    boxes.matchCase = namedControl<QCheckBox>(parent, "MatchCaseBox", QStringLiteral("Учитывать регистр"));
+    boxes.matchCase->setChecked(true);
+    boxes.wholeWord = namedControl<QCheckBox>(parent, "WholeWordBox", QStringLiteral("Слово целиком"));
+    boxes.regularExpression = namedControl<QCheckBox>(parent, "RegexBox", QStringLiteral("Регулярное выражение"));
+    auto *column = new QVBoxLayout;
+    column->addWidget(boxes.matchCase);
+    column->addWidget(boxes.wholeWord);
+    column->addWidget(boxes.regularExpression);
+    column->addStretch(1);
+    return column;
+}
+
+SearchOptions optionsOf(const SearchOptionBoxes &boxes)
+{
+    SearchOptions options;
+    options.matchCase = boxes.matchCase->isChecked();
+    options.wholeWord = boxes.wholeWord->isChecked();
+    options.regularExpression = boxes.regularExpression->isChecked();
+    return options;
 }
 
 void presentDialog(QDialog *dialog, QLineEdit *first)
@@ -40,17 +76,40 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
     setModal(false);
     m_find = textField(this, "FindEdit", MaxTextLength);
     m_findNext = actionButton(this, "FindNextButton", QStringLiteral("Найти далее"));
+    m_findNext->setDefault(true);
+    auto *direction = new QGroupBox(QStringLiteral("Направление"), this);
+    direction->setObjectName(QStringLiteral("DirectionBox"));
+    m_up = namedControl<QRadioButton>(direction, "UpButton", QStringLiteral("Вверх"));
+    m_down = namedControl<QRadioButton>(direction, "DownButton", QStringLiteral("Вниз"));
+    m_down->setChecked(true);
+    auto *directions = new QHBoxLayout(direction);
+    directions->addWidget(m_up);
+    directions->addWidget(m_down);
+
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Что:"), m_find);
+    auto *options = new QHBoxLayout;
+    options->addLayout(optionBoxes(this, m_boxes), 1);
+    options->addWidget(direction, 0, Qt::AlignTop);
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addLayout(options);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
+    layout->addLayout(left, 1);
     layout->addWidget(m_findNext, 0, Qt::AlignTop);
-    connect(m_findNext, &QPushButton::clicked, this, [this] { emit findRequested(findText()); });
+    connect(m_findNext, &QPushButton::clicked, this, &FindDialog::findRequested);
 }
 
 QString FindDialog::findText() const
 {
     return m_find->text();
+}
+
+SearchOptions FindDialog::options() const
+{
+    SearchOptions options = optionsOf(m_boxes);
+    options.down = m_down->isChecked();
+    return options;
 }
 
 void FindDialog::present()
@@ -65,14 +124,28 @@ ReplaceDialog::ReplaceDialog(QWidget *parent) : QDialog(parent)
     setModal(false);
     m_find = textField(this, "FindEdit", MaxTextLength);
     m_replace = textField(this, "ReplaceEdit", MaxTextLength);
-    m_replaceAll = actionButton(this, "ReplaceAllButton", QStringLiteral("Заменить все"));
+    QPushButton *findNext = actionButton(this, "FindNextButton", QStringLiteral("Найти далее"));
+    findNext->setDefault(true);
+    QPushButton *replace = actionButton(this, "ReplaceButton", QStringLiteral("Заменить"));
+    QPushButton *replaceAll = actionButton(this, "ReplaceAllButton", QStringLiteral("Заменить все"));
+
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Что:"), m_find);
     fields->addRow(QStringLiteral("&Чем:"), m_replace);
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addLayout(optionBoxes(this, m_boxes));
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(findNext);
+    buttons->addWidget(replace);
+    buttons->addWidget(replaceAll);
+    buttons->addStretch(1);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addWidget(m_replaceAll, 0, Qt::AlignTop);
-    connect(m_replaceAll, &QPushButton::clicked, this, [this] { emit replaceRequested(findText(), replaceText()); });
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+    connect(findNext, &QPushButton::clicked, this, &ReplaceDialog::findNextRequested);
+    connect(replace, &QPushButton::clicked, this, &ReplaceDialog::replaceRequested);
+    connect(replaceAll, &QPushButton::clicked, this, &ReplaceDialog::replaceAllRequested);
 }
 
 QString ReplaceDialog::findText() const
@@ -83,6 +156,11 @@ QString ReplaceDialog::findText() const
 QString ReplaceDialog::replaceText() const
 {
     return m_replace->text();
+}
+
+SearchOptions ReplaceDialog::options() const
+{
+    return optionsOf(m_boxes);
 }
 
 void ReplaceDialog::present()

@@ -2,6 +2,7 @@
 
 void SingleUndo::recordInsert(qint64 position, QByteArrayView bytes)
 {
+    m_continueAt = -1;
     if (!m_open) {
         m_edits.clear();
         m_open = true;
@@ -18,6 +19,7 @@ void SingleUndo::recordInsert(qint64 position, QByteArrayView bytes)
 
 void SingleUndo::recordDelete(qint64 position, QByteArrayView bytes)
 {
+    m_continueAt = -1;
     if (!m_open) {
         m_edits.clear();
         m_open = true;
@@ -43,11 +45,13 @@ std::vector<SingleUndo::Edit> SingleUndo::takeReversal()
         reversal.push_back({!it->insert, it->position, it->bytes});
     m_edits = reversal;
     m_open = false;
+    m_continueAt = -1;
     return reversal;
 }
 
 qint64 SingleUndo::endOfLastInsert() const
 {
+    if (m_continueAt >= 0) return m_continueAt;
     if (m_edits.empty() || !m_edits.back().insert) return -1;
     return m_edits.back().position + m_edits.back().bytes.size();
 }

@@ -13,11 +13,11 @@ public:
         QByteArray bytes;
     };
 
-    void clear() { m_edits.clear(); m_open = false; }
+    void clear() { m_edits.clear(); m_open = false; m_continueAt = -1; }
     bool canUndo() const { return !m_edits.empty(); }
 
     // The next edit starts a new change.
-    void close() { m_open = false; }
+    void close() { m_open = false; m_continueAt = -1; }
     bool isOpen() const { return m_open; }
 
     void recordInsert(qint64 position, QByteArrayView bytes);
@@ -29,8 +29,12 @@ public:
 
     // The position just after the last edit of the change (for continuing a typing run).
     qint64 endOfLastInsert() const;
+    // Typing goes on in this change at the position, after an edit made along
+    // with a key somewhere else (until the next edit).
+    void continueAt(qint64 position) { m_continueAt = position; }
 
 private:
     std::vector<Edit> m_edits;
     bool m_open = false;
+    qint64 m_continueAt = -1;
 };

@@ -4,15 +4,69 @@
 
 namespace TextSearch {
 
-qsizetype findNext(QStringView text, QStringView search, qsizetype from)
+QRegularExpression regularExpression(const QString &pattern, bool matchCase)
 {
-    if (search.isEmpty() || search.size() > text.size())
-        return -1;
-    from = std::clamp<qsizetype>(from, 0, text.size());
-    const qsizetype after = text.indexOf(search, from, Qt::CaseSensitive);
-    if (after >= 0)
-        return after;
-    return text.indexOf(search, 0, Qt::CaseSensitive);
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (!matchCase)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(pattern, options);
+}
+
+std::optional<QString> regularExpressionProblem(const QRegularExpression &expression)
+{
+    if (expression.isValid())
+        return std::nullopt;
+    // The commonest slips in our words; others as the expression engine words them.
+    static const struct {
+        const char *engine;
+        const char *ours;
+    } known[] = {
+        {"missing closing parenthesis", "круглые скобки ( ) не парные"},
+        {"unmatched closing parenthesis", "круглые скобки ( ) не парные"},
+        {"missing terminating ] for character class", "квадратная скобка [ не закрыта"},
+        {"quantifier does not follow a repeatable item", "знаку повтора * + ? { нечего повторять"},
+        {"range out of order in character class", "неверный диапазон символов в [ ]"},
+        {"numbers out of order in {} quantifier", "неверное число повторов в { }"},
+        {"\\ at end of pattern", "обратная косая черта в конце выражения"},
+        {"reference to non-existent subpattern", "ссылка на группу, которой нет"},
+    };
+    const QString error = expression.errorString();
+    for (const auto &entry : known)
+        if (error == QLatin1String(entry.engine))
+            return QString::fromUtf8(entry.ours);
+    return QStringLiteral("%1 (знак %2)").arg(error).arg(expression.patternErrorOffset() + 1);
+}
+
+QByteArray expandReplacement(QByteArrayView replacement, const std::function<QByteArray(int)> &group)
+{
+    QByteArray out;
+    out.reserve(replacement.size());
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const char c = replacement[i];
+        if (c != '\\' || i + 1 == replacement.size()) {
+            out.append(c);
+            continue;
+        }
+        const char next = replacement[++i];
+        switch (next) {
+        case 'a': out.append('\a'); break;
+        case 'b': out.append('\b'); break;
+        case 'f': out.append('\f'); break;
+        case 'n': out.append('\n'); break;
+        case 'r': out.append('\r'); break;
+        case 't': out.append('\t'); break;
+        case 'v': out.append('\v'); break;
+        case '\\': out.append('\\'); break;
+        default:
+            if (next >= '0' && next <= '9') {
+                out.append(group(next - '0'));
+            } else {
+                out.append('\\');
+                --i; // the character after it is taken as itself
+            }
+        }
+    }
+    return out;
 }
 
 qsizetype utf16Length(QByteArrayView utf8)

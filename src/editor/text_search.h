@@ -1,16 +1,37 @@
 #pragma once
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringView>
+#include <functional>
+#include <optional>
 
-// Exact search and replace over the document text. Positions of the QString
-// forms count UTF-16 units, as the editor's selection does (a CR LF counting two).
+// What the find and replace dialogs ask for besides the texts.
+struct SearchOptions {
+    bool matchCase = true;
+    bool wholeWord = false;
+    bool regularExpression = false;
+    bool down = true;
+
+    // Exact search: a character for a character, the same case.
+    bool exact() const { return matchCase && !wholeWord && !regularExpression; }
+};
+
+// Search and replace over the document text, without the editor. Positions of
+// the QString forms count UTF-16 units, as the editor's selection does (a CR LF
+// counting two).
 namespace TextSearch {
 
-// The match a find request selects: the first occurrence at or after `from`,
-// else the first occurrence in the whole text; -1 when the text holds none.
-// An empty search text has no occurrence.
-qsizetype findNext(QStringView text, QStringView search, qsizetype from);
+// A search text as a regular expression (Perl syntax; \w, \b and the case
+// option know Cyrillic letters).
+QRegularExpression regularExpression(const QString &pattern, bool matchCase);
+// Why the expression cannot be used, in words for the user; nothing when it can.
+std::optional<QString> regularExpressionProblem(const QRegularExpression &expression);
+
+// The text that replaces a regular-expression match: \0 stands for the match and
+// \1 to \9 for its groups (group(n) gives them), \a \b \f \n \r \t \v and \\ for
+// their characters; any other backslash stays as it is.
+QByteArray expandReplacement(QByteArrayView replacement, const std::function<QByteArray(int)> &group);
 
 struct Replaced {
     qsizetype replacements = 0;

@@ -1,163 +1,78 @@
 // tagloom-mdb-reader: reads one Access database through libmdb and writes its
-// table names or one table's rows to standard output (see
-// tables/access_reader_protocol.h). It runs as a child of Tagloom with CPU and
-// memory limits, so that a damaged file that sends libmdb into an endless loop
-// or an endless allocation ends this process alone.
+// table names or one table's rows to descriptor 3 (see
+// tables/access_reader_protocol.h). libmdb prints its own remarks on standard
+// output and standard error, which the parent reads apart from the answers. It
+// runs as a child of Tagloom with CPU and memory limits, so that a damaged
+// file that sends libmdb into an endless loop or an endless allocation ends
+// this process alone.
+#include "mdbhelper/mdb_answers.h"
 #include "tables/access_reader_protocol.h"
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
 
 #include <glib.h>
-#include <mdbtools.h>
 
-static_assert(int(AccessReaderProtocol::Bool) == int(MDB_BOOL) && int(AccessReaderProtocol::Byte) == int(MDB_BYTE)
-              && int(AccessReaderProtocol::Int) == int(MDB_INT) && int(AccessReaderProtocol::LongInt) == int(MDB_LONGINT)
-              && int(AccessReaderProtocol::Money) == int(MDB_MONEY) && int(AccessReaderProtocol::Float) == int(MDB_FLOAT)
-              && int(AccessReaderProtocol::Double) == int(MDB_DOUBLE) && int(AccessReaderProtocol::DateTime) == int(MDB_DATETIME)
-              && int(AccessReaderProtocol::Binary) == int(MDB_BINARY) && int(AccessReaderProtocol::Text) == int(MDB_TEXT)
-              && int(AccessReaderProtocol::Ole) == int(MDB_OLE) && int(AccessReaderProtocol::Memo) == int(MDB_MEMO)
-              && int(AccessReaderProtocol::Numeric) == int(MDB_NUMERIC),
-              "the column type codes sent to the parent are libmdb's");
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAGLOOM_ADDRESS_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define TAGLOOM_ADDRESS_SANITIZER 1
+#endif
+
+#ifdef TAGLOOM_ADDRESS_SANITIZER
+// ASan's shadow memory alone takes terabytes of address space, so an address
+// space limit would refuse every allocation: ASan bounds the resident memory instead.
+extern "C" const char *__asan_default_options() { return "hard_rss_limit_mb=2048"; }
+#endif
 
 namespace {
 
 namespace Protocol = AccessReaderProtocol;
 
-constexpr size_t bindSize = 65536; // the longest text or memo value taken whole
+constexpr int answerDescriptor = 3;
+std::FILE *answers = nullptr;
+char memoryFailure[80]; // written before reading starts: reporting a failed allocation allocates nothing
 
 void limitSelf()
 {
     const rlimit cpu{Protocol::cpuSeconds, Protocol::cpuSeconds + 1}; // SIGXCPU, then SIGKILL
-    const rlimit memory{Protocol::addressSpaceBytes, Protocol::addressSpaceBytes};
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CPU, &cpu);
-    setrlimit(RLIMIT_AS, &memory);
     setrlimit(RLIMIT_CORE, &noCore);
+#ifndef TAGLOOM_ADDRESS_SANITIZER
+    const rlimit memory{Protocol::addressSpaceBytes, Protocol::addressSpaceBytes};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
 }
 
-void putTag(Protocol::Tag tag) { std::fputc(tag, stdout); }
-
-void putNumber(std::int64_t number)
+[[noreturn]] void failForMemory()
 {
-    unsigned char bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(std::uint64_t(number) >> (8 * i));
-    std::fwrite(bytes, 1, sizeof bytes, stdout);
+    MdbAnswers::sendFailure(answers, memoryFailure);
+    _exit(2);
 }
 
-void putText(const char *text, size_t length)
+// GLib ends the process on a failed allocation (libmdb allocates through it)
+// after logging it as an error: the parent is told the cause first. Other
+// remarks go to standard error as GLib would write them.
+GLogWriterOutput logWriter(GLogLevelFlags level, const GLogField *fields, gsize count, gpointer data)
 {
-    putNumber(std::int64_t(length));
-    std::fwrite(text, 1, length, stdout);
-}
-
-void putText(const std::string &text) { putText(text.data(), text.size()); }
-
-[[noreturn]] void fail(const std::string &reason)
-{
-    putTag(Protocol::Error);
-    putText(reason);
-    std::fflush(stdout);
-    std::exit(2);
-}
-
-class AccessFile {
-public:
-    explicit AccessFile(const char *path)
-    {
-        m_mdb = mdb_open(path, MDB_NOFLAGS);
-        if (!m_mdb) fail("It is not a readable Access database");
-        const long long pageSize = m_mdb->fmt ? m_mdb->fmt->pg_size : 0;
-        struct stat status {};
-        if (pageSize <= 0 || stat(path, &status) != 0 || status.st_size % pageSize != 0) fail("The file is cut short");
-        mdb_set_bind_size(m_mdb, bindSize);
-        mdb_set_date_fmt(m_mdb, "%Y-%m-%d %H:%M:%S");
-        mdb_set_shortdate_fmt(m_mdb, "%Y-%m-%d");
-        mdb_set_boolean_fmt_numbers(m_mdb);
-        if (!mdb_read_catalog(m_mdb, MDB_TABLE)) fail("Its list of tables cannot be read");
-    }
-    ~AccessFile() { mdb_close(m_mdb); }
-    AccessFile(const AccessFile &) = delete;
-    AccessFile &operator=(const AccessFile &) = delete;
-
-    // The catalog entries of the user's tables, in catalog order.
-    std::vector<MdbCatalogEntry *> userTables() const
-    {
-        std::vector<MdbCatalogEntry *> tables;
-        for (guint i = 0; i < m_mdb->num_catalog; ++i) {
-            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_mdb->catalog, i));
-            if (entry && entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) tables.push_back(entry);
+    if (level & G_LOG_LEVEL_ERROR) {
+        for (gsize i = 0; i < count; ++i) {
+            if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0
+                && std::strstr(static_cast<const char *>(fields[i].value), "failed to allocate"))
+                failForMemory();
         }
-        return tables;
+        MdbAnswers::sendFailure(answers, "libmdb stopped on a fault in it, so the file is damaged");
+        _exit(2);
     }
-
-private:
-    MdbHandle *m_mdb = nullptr;
-};
-
-int writeTableNames(const char *path)
-{
-    const AccessFile file(path);
-    const std::vector<MdbCatalogEntry *> tables = file.userTables();
-    if (tables.empty()) fail("It holds no tables");
-    for (MdbCatalogEntry *entry : tables) {
-        putTag(Protocol::Table);
-        putText(entry->object_name, std::strlen(entry->object_name));
-    }
-    putTag(Protocol::End);
-    return 0;
-}
-
-int writeRows(const char *path, const std::string &tableName)
-{
-    const AccessFile file(path);
-    MdbCatalogEntry *entry = nullptr;
-    for (MdbCatalogEntry *candidate : file.userTables())
-        if (tableName == candidate->object_name) entry = candidate;
-    if (!entry) fail("It holds no table \"" + tableName + "\"");
-
-    MdbTableDef *table = mdb_read_table(entry);
-    if (!table) fail("Table \"" + tableName + "\" cannot be read");
-    if (!mdb_read_columns(table)) fail("The columns of \"" + tableName + "\" cannot be read");
-    mdb_rewind_table(table);
-
-    const size_t columns = table->num_cols;
-    std::vector<std::vector<char>> buffers(columns, std::vector<char>(bindSize + 1, '\0'));
-    std::vector<int> lengths(columns, 0);
-    std::vector<bool> logical(columns, false);
-    putTag(Protocol::Columns);
-    putNumber(std::int64_t(columns));
-    for (size_t i = 0; i < columns; ++i) {
-        auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-        putNumber(column->col_type);
-        putText(column->name, std::strlen(column->name));
-        logical[i] = column->col_type == MDB_BOOL;
-        mdb_bind_column(table, int(i) + 1, buffers[i].data(), &lengths[i]);
-    }
-    putTag(Protocol::Count);
-    putNumber(std::int64_t(table->num_rows));
-
-    std::uint64_t fetched = 0;
-    while (mdb_fetch_row(table)) {
-        ++fetched;
-        putTag(Protocol::Row);
-        for (size_t i = 0; i < columns; ++i) {
-            const char *text = buffers[i].data();
-            // libmdb leaves the length of a logical unset; its text is "0" or "1"
-            const size_t length = logical[i] ? std::strlen(text) : size_t(std::clamp(lengths[i], 0, int(bindSize)));
-            putText(text, length);
-        }
-    }
-    if (fetched < table->num_rows)
-        fail("Table \"" + tableName + "\" is damaged: " + std::to_string(fetched) + " of its "
-             + std::to_string(table->num_rows) + " rows can be read");
-    mdb_free_tabledef(table);
-    putTag(Protocol::End);
-    return 0;
+    return g_log_writer_standard_streams(level, fields, count, data);
 }
 
 } // namespace
@@ -165,13 +80,18 @@ int writeRows(const char *path, const std::string &tableName)
 int main(int argc, char **argv)
 {
     limitSelf();
-    static char output[1 << 16];
-    std::setvbuf(stdout, output, _IOFBF, sizeof output);
-    const std::string command = argc > 1 ? argv[1] : "";
-    int result = 1;
-    if (command == "tables" && argc == 3) result = writeTableNames(argv[2]);
-    else if (command == "rows" && argc == 4) result = writeRows(argv[2], argv[3]);
-    else std::fprintf(stderr, "usage: %s tables FILE | rows FILE TABLE\n", Protocol::programName);
-    std::fflush(stdout);
+    if (fcntl(answerDescriptor, F_GETFD) < 0 || !(answers = fdopen(answerDescriptor, "wb"))) {
+        std::fprintf(stderr, "%s answers on descriptor 3, which is not open\n", Protocol::programName);
+        return 1;
+    }
+    static char buffer[1 << 16];
+    std::setvbuf(answers, buffer, _IOFBF, sizeof buffer);
+    std::snprintf(memoryFailure, sizeof memoryFailure, "It needs more than %llu MB of memory to be read",
+                  static_cast<unsigned long long>(Protocol::addressSpaceBytes >> 20));
+    std::set_new_handler(failForMemory);
+    g_log_set_writer_func(logWriter, nullptr, nullptr);
+
+    const int result = MdbAnswers::answer(std::vector<std::string>(argv + 1, argv + argc), answers);
+    if (result == 1) std::fprintf(stderr, "usage: %s %s\n", Protocol::programName, MdbAnswers::usage);
     return result;
 }

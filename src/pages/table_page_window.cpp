@@ -2,12 +2,16 @@
 #include "text/text_list_file.h"
 #include "text/windows1251_buffer.h"
 #include "pages/table_page_stream.h"
+#include "pages/page_memory_limit.h"
+#include "tables/table_files.h"
+#include "platform/failure.h"
 #include "pages/labeled_edit.h"
 #include "platform/seams.h"
 #include "platform/freed_memory.h"
 #include "platform/table_choice_prompt.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
+#include <QDir>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QStyle>
@@ -130,33 +134,81 @@ void TForm6::Button1Click()
     }
     std::optional<QByteArray> page = pageBytes();
     if (!page) return;
-    if (SaveDialog1.execute(this))
-        TextListFile::writeBytes(SaveDialog1.fileName(), *page);
+    if (!SaveDialog1.execute(this)) return;
+    refuseOverwritingTheTable(SaveDialog1.fileName());
+    writePage(SaveDialog1.fileName(), *page);
 }
+
+namespace {
+// The progress shown while a piece of work runs, taken down whichever way it ends.
+struct ProgressShown {
+    ProgressShown(TableReadProgress &progress, TableReadProgress::Stage stage) : progress(progress)
+    {
+        progress.start(stage);
+    }
+    ~ProgressShown() { progress.finish(); }
+    TableReadProgress &progress;
+};
+
+// Thrown out of the page's buffer when the page would pass the limit.
+struct PageTooLarge {};
+} // namespace
 
 std::optional<QByteArray> TForm6::pageBytes()
 {
-    struct ProgressShown {
-        TableReadProgress &progress;
+    const ProgressShown shown(*m_progress, TableReadProgress::Stage::Reading);
+    struct ProgressConnected {
         TableSource &table;
-        ~ProgressShown()
-        {
-            table.setProgress({});
-            progress.finish();
-        }
-    } shown{*m_progress, Table1};
-    m_progress->start();
+        ~ProgressConnected() { table.setProgress({}); }
+    } connected{Table1};
     Table1.setProgress([this](qint64 done, qint64 expected) { return m_progress->advance(done, expected); });
+    const qint64 limit = m_pageLimit > 0 ? m_pageLimit : PageMemoryLimit::now();
     try {
         Table1.open();
         Table1.setIndexFieldNames(LE14->text());
-        Windows1251Buffer page;
-        writeTablePage(fields(), Table1, page);
-        return page.take();
+        QByteArray page;
+        Windows1251Buffer out([&page, limit](QByteArrayView chunk) {
+            if (page.size() + chunk.size() > limit) throw PageTooLarge{};
+            page.append(chunk);
+        });
+        writeTablePage(fields(), Table1, out);
+        out.flush();
+        return page;
     } catch (const TableReadCancelled &) {
         Table1.close(); // nothing written, nothing kept
         return std::nullopt;
+    } catch (const PageTooLarge &) {
+        const QString message = PageMemoryLimit::tooLargeMessage(limit, Table1.tableName(), Table1.innerTableName(),
+                                                                 LE14->text());
+        Table1.close();
+        throw Failure(message);
     }
+}
+
+void TForm6::refuseOverwritingTheTable(const QString &pagePath) const
+{
+    const std::optional<QString> hit = tableFileAt(Table1.tableName(), pagePath);
+    if (!hit) return;
+    if (*hit == Table1.tableName())
+        throw Failure(QStringLiteral("Страница не записана: «%1» — это сам файл таблицы. "
+                                     "Выберите для страницы другой файл")
+                          .arg(QDir::toNativeSeparators(pagePath)));
+    throw Failure(QStringLiteral("Страница не записана: «%1» — это файл «%2», который принадлежит таблице «%3». "
+                                 "Выберите для страницы другой файл")
+                      .arg(QDir::toNativeSeparators(pagePath), QDir::toNativeSeparators(*hit),
+                           QDir::toNativeSeparators(Table1.tableName())));
+}
+
+void TForm6::writePage(const QString &path, QByteArrayView page)
+{
+    constexpr qsizetype pieceBytes = qsizetype(4) << 20;
+    const ProgressShown shown(*m_progress, TableReadProgress::Stage::Writing);
+    TextListFile::StreamedWrite file(path);
+    for (qsizetype at = 0; at < page.size(); at += pieceBytes) {
+        if (!m_progress->advance(at, page.size())) return; // the file dropped: the old one stays
+        file.append(page.sliced(at, qMin(pieceBytes, page.size() - at)));
+    }
+    file.commit();
 }
 
 void TForm6::Button2Click()

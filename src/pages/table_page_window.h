@@ -16,8 +16,11 @@ public:
     explicit TForm6(QWidget *parent = nullptr);
 
     TablePageFields fields() const;
-    // Replaces the progress dialog shown while a long table is read.
+    // Replaces the progress dialog shown while a long table is read or its page written.
     void setReadProgress(std::unique_ptr<TableReadProgress> progress) { m_progress = std::move(progress); }
+    // The most bytes of page the window holds; 0, the default, takes the
+    // machine's limit at each generate (PageMemoryLimit).
+    void setPageLimit(qint64 bytes) { m_pageLimit = bytes; }
     QList<TLabeledEdit *> allFields() const; // LE1 to LE15
 
     TLabeledEdit *LE1;
@@ -52,7 +55,13 @@ public slots:
 
 private:
     // The page of the open table as bytes; empty when the user stopped the read.
+    // Throws Failure when the page would pass the limit.
     std::optional<QByteArray> pageBytes();
+    // Throws Failure when the page would go over the table or one of its files.
+    void refuseOverwritingTheTable(const QString &pagePath) const;
+    // Writes the page in pieces, each asking the progress; a stop keeps the old file.
+    void writePage(const QString &path, QByteArrayView page);
 
     std::unique_ptr<TableReadProgress> m_progress;
+    qint64 m_pageLimit = 0;
 };

@@ -15,6 +15,9 @@ FontColourDialog::FontColourDialog(const FontChoice &initial, QWidget *parent)
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setOption(QFontDialog::NoButtons, true);
     m_fonts->setOption(QFontDialog::DontUseNativeDialog, true);
+    // The font part is a dialog of its own: Esc (or Enter) there would close
+    // only that part and leave an empty window. It ends the whole dialog.
+    connect(m_fonts, &QDialog::finished, this, &QDialog::done);
 
     auto *colourRow = new QHBoxLayout;
     colourRow->addWidget(new QLabel(QStringLiteral("Цвет:"), this));

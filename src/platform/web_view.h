@@ -10,23 +10,42 @@ class QWidget;
 // How views draw: through the GPU, or on the processor alone.
 enum class ViewDrawing { Gpu, Software };
 
-// How a page's renderer process ended when nobody asked it to.
-enum class RendererEnd { Crashed, Killed, Failed };
+// How a page's renderer process ended: by itself, or ended by the view
+// because its page stopped answering.
+enum class RendererEnd { Crashed, Killed, Failed, Unresponsive };
+
+// What showing a document again means to the page that shows it.
+enum class DocumentShowing {
+    Edited,   // the same document, changed: it keeps its place
+    Replaced, // another document: a fresh page, whatever the last one was doing
+};
 
 // A browser view embedded in a window.
 class WebView {
 public:
     virtual ~WebView() = default;
     virtual QWidget *widget() = 0;
+    // Shows the page at url in a fresh page, so that a page still running a
+    // script gives way at once. A local page reads the files of its own folder
+    // and nothing else on the disk.
     virtual void navigate(const QUrl &url) = 0;
+    // The address shown; a local page's as the address of its file.
     virtual QUrl url() const = 0;
-    // Shows the page in the local file `file`, whose relative links resolve
-    // against baseUrl. Showing the same file again keeps the scroll position.
-    virtual void showDocument(const QUrl &file, const QUrl &baseUrl) = 0;
+    // Shows the page in the local file `file` as if it stood in the folder
+    // baseUrl: its relative links read that folder.
+    virtual void showDocument(const QUrl &file, const QUrl &baseUrl, DocumentShowing showing) = 0;
     // Loads the page shown once more (after its renderer ended, too).
     virtual void reload() = 0;
     // The title of the page shown; empty until one has arrived.
     virtual QString title() const = 0;
+    // Whether the page shown is still loading.
+    virtual bool isLoading() const = 0;
+    // Asks the page for a sign of life: answered runs when it replies, which
+    // it never does while a script of the page runs without end.
+    virtual void askAlive(std::function<void()> answered) = 0;
+    // Ends the renderer of a page that stopped answering; the handler given
+    // to onRendererEnded then hears RendererEnd::Unresponsive.
+    virtual void endUnresponsiveRenderer() = 0;
     // Called whenever the renderer ends by a crash or a kill; the view shows
     // nothing until it is reloaded or sent elsewhere. (A callback rather than a
     // Qt signal: the plugin and the program each hold their own copy of this header.)
@@ -48,5 +67,5 @@ public:
     virtual std::unique_ptr<WebView> create(QWidget *parent) = 0;
 };
 
-#define TagloomWebViewFactory_iid "org.example.tagloom.WebViewFactory/3.0"
+#define TagloomWebViewFactory_iid "org.example.tagloom.WebViewFactory/3.0.1"
 Q_DECLARE_INTERFACE(WebViewFactory, TagloomWebViewFactory_iid)

@@ -14,9 +14,12 @@ AddressBox::AddressBox(QWidget *owner, QComboBox &box) : QObject(owner), m_owner
     // Equal entries are allowed, and Enter in the box must not pick an entry.
     m_box.setDuplicatesEnabled(true);
     m_box.setInsertPolicy(QComboBox::NoInsert);
-    // Only an entry picked from the list opens; typing, completion, Enter and
-    // the focus leaving the box never do.
-    connect(new ComboListPicks(m_box), &ComboListPicks::picked, this, &AddressBox::entryChosen);
+    // Only an entry picked from the open list, or the box's text confirmed with
+    // Enter, opens; stepping with the arrow keys, typing, completion and the
+    // focus leaving the box never do.
+    auto *picks = new ComboListPicks(m_box);
+    connect(picks, &ComboListPicks::picked, this, &AddressBox::entryChosen);
+    connect(picks, &ComboListPicks::confirmed, this, &AddressBox::entryChosen);
     new WheelNeedsFocus(m_box);
 }
 

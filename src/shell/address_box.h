@@ -19,7 +19,7 @@ public:
     void openAuthorMail();
 
 signals:
-    void entryChosen(); // the user picked an entry of the list
+    void entryChosen(); // an entry picked from the list, or the box's text confirmed
 
 private:
     QWidget *m_owner;

@@ -72,13 +72,21 @@ bool ComboListPicks::boxKey(QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
         return false;
-    const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
-    if (step == 0)
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit confirmed();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int row = stepFrom(m_box.currentIndex(), key->key() == Qt::Key_Up ? -1 : 1);
+        if (row >= 0 && row != m_box.currentIndex())
+            showEntry(row);
+        return true;
+    }
+    default:
         return false;
-    const int row = stepFrom(m_box.currentIndex(), step);
-    if (row >= 0 && row != m_box.currentIndex())
-        pick(row);
-    return true;
+    }
 }
 
 // The next enabled entry in the direction of the step, or -1.
@@ -94,8 +102,13 @@ int ComboListPicks::stepFrom(int row, int step) const
 void ComboListPicks::pick(int row)
 {
     m_box.hidePopup();
+    showEntry(row);
+    emit picked(row);
+}
+
+void ComboListPicks::showEntry(int row)
+{
     m_box.setCurrentIndex(row);
     if (m_box.isEditable())
         m_box.setEditText(m_box.itemText(row));
-    emit picked(row);
 }

@@ -3,11 +3,12 @@
 
 class QComboBox;
 
-// Reports the entries the user picks in a combo box: a click on an entry of
-// the open list, Enter on the highlighted entry of the open list, or a step
-// with the Up and Down keys while the list is closed. Text typed, completed
-// or confirmed with Enter in the box, or left behind when the focus moves
-// away, is never a pick (QComboBox::activated reports those too).
+// Reports what the user chooses in an editable combo box: an entry picked
+// from the open list (a click on it, or Enter on the highlighted one), and the
+// box's text confirmed with Enter while the list is closed. Up and Down with
+// the list closed only step through the entries, showing each in the box;
+// text typed or completed, or left behind when the focus moves away, is never
+// chosen (QComboBox::activated reports all of those).
 class ComboListPicks : public QObject {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
 
 signals:
     void picked(int index);
+    void confirmed(); // Enter in the box, its list closed
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -23,6 +25,7 @@ private:
     bool listEvent(QEvent *event);
     bool boxKey(QEvent *event);
     void pick(int row);
+    void showEntry(int row);
     int stepFrom(int row, int step) const;
 
     QComboBox &m_box;

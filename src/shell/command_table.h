@@ -10,7 +10,7 @@ enum class Command {
     Copy, Cut, Paste, SelectAll, Delete, Undo, Find, Replace, InsertDate, InsertTime,
     About, PanelToggle, Internet, LaunchCount, LaunchCountMessage, LineCount,
     InsertFileName, EditorColour, EditorFont, SkeletonPage, Help, TablePage, InsertFile,
-    OpenAddress, Sites, TimerOff, TimerOn,
+    OpenAddress, Sites, TimerOff, TimerOn, JumpToPairTag, CheckHtml,
 };
 
 // How a row's menu item differs from a plain item that clicks the row's button.

@@ -32,6 +32,8 @@ QString DiskChangeGuard::reloadQuestion(const QString &path, bool documentModifi
     QString text = QStringLiteral("Файл\n%1\nизменён другой программой.").arg(path);
     if (documentModified)
         text += QStringLiteral("\nДокумент в редакторе тоже изменён: если загрузить файл, эти изменения пропадут.");
+    text += QStringLiteral("\nЕсли файл не загружать, его версия из другой программы попадёт в список "
+                           "\"Восстановить несохранённое…\" меню \"Файл\".");
     return text + QStringLiteral("\nЗагрузить файл заново?");
 }
 
@@ -40,6 +42,13 @@ QString DiskChangeGuard::removedNotice(const QString &path)
     return QStringLiteral("Файл\n%1\nудалён или переименован другой программой.\nТекст остаётся в редакторе и "
                           "отмечен как изменённый: сохраните его, чтобы не потерять.")
         .arg(path);
+}
+
+QString DiskChangeGuard::notKeptNotice(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Версия файла\n%1\nиз другой программы не сохранена для восстановления:\n%2\n"
+                          "Сохранение документа заменит её.")
+        .arg(path, reason);
 }
 
 void DiskChangeGuard::check()
@@ -64,8 +73,13 @@ void DiskChangeGuard::check()
                                 reloadQuestion(m_path, modified), BoxYes | BoxNo, m_owner);
     // The answer stands for every change made while the question was open.
     m_known = FileStamp::of(m_path);
-    if (answer != BoxYes)
+    if (answer != BoxYes) {
+        if (!m_known.exists)
+            return;
+        if (const std::optional<QString> failure = m_document.keepFileVersion(m_path))
+            typedBox(BoxKind::Warning, notKeptNotice(m_path, *failure), BoxOk, m_owner);
         return;
+    }
     if (!m_known.exists) {
         reportRemoved();
         return;

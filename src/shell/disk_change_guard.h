@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -21,9 +22,10 @@ struct FileStamp {
 // programs change that file: a changed file brings the question whether to
 // load it again (warning that the document's own changes would be lost when it
 // has any); a removed file is reported and the document marked modified, so
-// its text is not lost. The program's own saves, and files that hold exactly
-// the document's text, ask nothing. One question at a time: changes made
-// while one is open are answered by it.
+// its text is not lost. A change the user declines to load is kept for
+// recovery, since the next save replaces it. The program's own saves, and
+// files that hold exactly the document's text, ask nothing. One question at a
+// time: changes made while one is open are answered by it.
 class DiskChangeGuard {
 public:
     class Document {
@@ -34,6 +36,9 @@ public:
         virtual bool holdsTextOf(const QString &path) const = 0;
         virtual void reload(const QString &path) = 0; // throws Failure
         virtual void markModified() = 0;
+        // Keeps the file as it stands where the user can recover it; the
+        // reason when it could not be kept.
+        virtual std::optional<QString> keepFileVersion(const QString &path) = 0;
     };
 
     DiskChangeGuard(Document &document, QWidget *owner);
@@ -49,6 +54,7 @@ public:
 
     static QString reloadQuestion(const QString &path, bool documentModified);
     static QString removedNotice(const QString &path);
+    static QString notKeptNotice(const QString &path, const QString &reason);
 
 private:
     void reportRemoved();

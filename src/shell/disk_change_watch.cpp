@@ -1,46 +1,54 @@
 #include "shell/disk_change_watch.h"
-#include "editor/memo.h"
+#include "editor/document.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
 #include "shell/file_commands.h"
+#include "shell/recovery_copies.h"
+#include "text/encoding_detection.h"
 #include "text/text_list_file.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace {
 // The document as the guard sees it: the editor, and Open for reloading.
 class EditorDocument : public DiskChangeGuard::Document {
 public:
-    EditorDocument(Memo &memo, FileCommands &files) : m_memo(memo), m_files(files) {}
+    EditorDocument(::Document &document, FileCommands &files, RecoveryCopies &recovery)
+        : m_document(document), m_files(files), m_recovery(recovery)
+    {
+    }
 
-    bool modified() const override { return m_memo.modifiedMark(); }
+    bool modified() const override { return m_document.modifiedMark(); }
 
     // Decoded as Load document decodes it.
     bool holdsTextOf(const QString &path) const override
     {
-        if (QFileInfo(path).size() > Memo::Capacity)
+        if (QFileInfo(path).size() > ::Document::Capacity)
             return false;
         try {
             const QByteArray raw = TextListFile::readBytes(path);
             const QByteArrayView text = TextListFile::untilNul(raw);
-            const TextEncoding encoding = detectEncoding(text);
-            return storedToUtf8WithCrLf(withoutBom(text, encoding), encoding) == m_memo.utf8View();
+            const TextEncoding encoding = EncodingDetection::detect(text);
+            return storedToUtf8WithCrLf(withoutBom(text, encoding), encoding) == m_document.utf8View();
         } catch (const Failure &) {
             return false; // the reload, if wanted, reports why the file cannot be read
         }
     }
 
     void reload(const QString &path) override { m_files.openPath(path); }
-    void markModified() override { m_memo.setModifiedMark(true); }
+    void markModified() override { m_document.setModifiedMark(true); }
+    std::optional<QString> keepFileVersion(const QString &path) override { return m_recovery.keepFileVersion(path); }
 
 private:
-    Memo &m_memo;
+    ::Document &m_document;
     FileCommands &m_files;
+    RecoveryCopies &m_recovery;
 };
 } // namespace
 
-DiskChangeWatch::DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files)
-    : QObject(owner), m_document(std::make_unique<EditorDocument>(memo, files)), m_guard(*m_document, owner)
+DiskChangeWatch::DiskChangeWatch(QWidget *owner, Document &document, FileCommands &files, RecoveryCopies &recovery)
+    : QObject(owner), m_document(std::make_unique<EditorDocument>(document, files, recovery)), m_guard(*m_document, owner)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);

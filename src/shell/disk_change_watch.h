@@ -6,7 +6,8 @@
 #include <memory>
 
 class FileCommands;
-class Memo;
+class RecoveryCopies;
+class Document;
 class QWidget;
 
 // Watches the file behind the document's save path, and its folder (programs
@@ -20,7 +21,7 @@ public:
     // program is often several steps.
     static constexpr int SettleMs = 200;
 
-    DiskChangeWatch(QWidget *owner, Memo &memo, FileCommands &files);
+    DiskChangeWatch(QWidget *owner, Document &document, FileCommands &files, RecoveryCopies &recovery);
     ~DiskChangeWatch() override;
 
 private:

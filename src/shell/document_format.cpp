@@ -31,7 +31,7 @@ DocumentFormat::DocumentFormat(QWidget *owner, Memo &memo, QMenu &menu, QMenuBar
     m_label->setTextFormat(Qt::PlainText);
     m_label->setContentsMargins(4, 0, 4, 0);
     menuBar.setCornerWidget(m_label, Qt::TopRightCorner);
-    connect(&m_memo, &Memo::formatChanged, this, &DocumentFormat::refresh);
+    connect(&m_memo.document(), &Document::formatChanged, this, &DocumentFormat::refresh);
     refresh();
 }
 
@@ -76,24 +76,24 @@ void DocumentFormat::buildLineEndsMenu(QMenu &menu)
 // The file on disk no longer is what Save would write: the document counts as modified.
 void DocumentFormat::saveIn(TextEncoding encoding)
 {
-    if (DocumentFormatTexts::choiceOf(m_memo.encoding()) == encoding)
+    if (DocumentFormatTexts::choiceOf(m_memo.document().encoding()) == encoding)
         return;
-    m_memo.setEncoding(encoding);
-    m_memo.setModifiedMark(true);
+    m_memo.document().setEncoding(encoding);
+    m_memo.document().setModifiedMark(true);
 }
 
 void DocumentFormat::useLineEnds(LineEnds ends)
 {
-    if (m_memo.lineEnds() == ends)
+    if (m_memo.document().lineEnds() == ends)
         return;
-    m_memo.setLineEnds(ends);
-    m_memo.setModifiedMark(true);
+    m_memo.document().setLineEnds(ends);
+    m_memo.document().setModifiedMark(true);
 }
 
 void DocumentFormat::refresh()
 {
-    if (QAction *item = m_saveIn.value(DocumentFormatTexts::choiceOf(m_memo.encoding())))
+    if (QAction *item = m_saveIn.value(DocumentFormatTexts::choiceOf(m_memo.document().encoding())))
         item->setChecked(true);
-    lineEndsItem(m_memo.lineEnds())->setChecked(true);
-    m_label->setText(DocumentFormatTexts::statusText(m_memo.encoding(), m_memo.lineEnds()));
+    lineEndsItem(m_memo.document().lineEnds())->setChecked(true);
+    m_label->setText(DocumentFormatTexts::statusText(m_memo.document().encoding(), m_memo.document().lineEnds()));
 }

@@ -58,3 +58,21 @@ QString DocumentFormatTexts::reopenModifiedText(const QString &fileName, TextEnc
                           "Несохранённые изменения будут потеряны.")
         .arg(fileName, encodingName(encoding));
 }
+
+QString DocumentFormatTexts::reopenUndecodableText(const QString &fileName, TextEncoding encoding, qint64 bytes)
+{
+    return QStringLiteral("Файл %1 нельзя прочитать в кодировке %2 без потерь: байтов, которые не подходят к ней, — %3.\n"
+                          "В тексте на их месте будет знак «\uFFFD», а сохранение запишет в файл этот знак вместо них.\n"
+                          "Всё равно открыть файл в кодировке %2?\n"
+                          "Если нет, текст и его кодировка останутся как есть.")
+        .arg(fileName, encodingName(encoding), QString::number(bytes));
+}
+
+QString DocumentFormatTexts::saveReplacedText(TextEncoding encoding, qint64 bytes)
+{
+    return QStringLiteral("Документ прочитан в кодировке %1, и байты файла, которые не подходят к ней (их %2), "
+                          "показаны знаком «\uFFFD».\n"
+                          "При сохранении в файл будет записан этот знак, а исходные байты пропадут.\n"
+                          "Всё равно сохранить?")
+        .arg(encodingName(encoding), QString::number(bytes));
+}

@@ -25,5 +25,9 @@ QString saveInCaption(TextEncoding encoding);   // "Сохранять в KOI8-R
 QString reopenInCaption(TextEncoding encoding); // "Открыть заново в KOI8-R"
 QString noFileText(TextEncoding encoding);
 QString reopenModifiedText(const QString &fileName, TextEncoding encoding);
+// Reading the file in the encoding would replace some of its bytes with U+FFFD.
+QString reopenUndecodableText(const QString &fileName, TextEncoding encoding, qint64 bytes);
+// Writing a document whose reading replaced bytes with U+FFFD.
+QString saveReplacedText(TextEncoding encoding, qint64 bytes);
 
 } // namespace DocumentFormatTexts

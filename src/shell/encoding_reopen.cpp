@@ -1,5 +1,5 @@
 #include "shell/encoding_reopen.h"
-#include "editor/memo.h"
+#include "editor/document.h"
 #include "platform/message_boxes.h"
 #include "shell/document_format_texts.h"
 #include "shell/file_commands.h"
@@ -7,8 +7,8 @@
 #include "shell/status_texts.h"
 #include <QFileInfo>
 
-EncodingReopen::EncodingReopen(QWidget *owner, Memo &memo, const FileCommands &files, StatusBar &editorBar)
-    : QObject(owner), m_owner(owner), m_memo(memo), m_files(files), m_editorBar(editorBar)
+EncodingReopen::EncodingReopen(QWidget *owner, Document &document, const FileCommands &files, StatusBar &editorBar)
+    : QObject(owner), m_owner(owner), m_document(document), m_files(files), m_editorBar(editorBar)
 {
 }
 
@@ -21,24 +21,26 @@ void EncodingReopen::reopen(TextEncoding encoding)
     }
     if (!userAgrees(path, encoding))
         return;
-    const Memo::LoadedDocument loaded = Memo::readDocumentFile(path, encoding);
-    if (m_memo.modifiedMark())
-        aboutToDiscardModifiedText();
-    m_memo.showLoadedDocument(loaded);
+    const Document::LoadedText loaded = Document::read(path, encoding);
+    if (loaded.undecodableBytes > 0 && !userAcceptsLosses(path, encoding, loaded.undecodableBytes))
+        return;
+    m_document.show(loaded);
     // The document now is the file as read in this encoding.
-    m_memo.setModifiedMark(false);
-    m_editorBar.setPanelText(2, StatusTexts::characterCountText(m_memo.characterCount()));
+    m_document.setModifiedMark(false);
+    m_editorBar.setPanelText(2, StatusTexts::characterCountText(m_document.characterCount()));
 }
 
 bool EncodingReopen::userAgrees(const QString &path, TextEncoding encoding) const
 {
-    if (!m_memo.modifiedMark())
+    if (!m_document.modifiedMark())
         return true;
     const QString text = DocumentFormatTexts::reopenModifiedText(QFileInfo(path).fileName(), encoding);
     return typedBox(BoxKind::Confirmation, text, BoxYes | BoxNo, m_owner) == BoxYes;
 }
 
-void EncodingReopen::aboutToDiscardModifiedText()
+// Bytes the encoding cannot read: shown as U+FFFD, gone from the file at the next save.
+bool EncodingReopen::userAcceptsLosses(const QString &path, TextEncoding encoding, qint64 bytes) const
 {
-    emit modifiedTextAboutToBeDiscarded();
+    const QString text = DocumentFormatTexts::reopenUndecodableText(QFileInfo(path).fileName(), encoding, bytes);
+    return typedBox(BoxKind::Warning, text, BoxYes | BoxNo, m_owner) == BoxYes;
 }

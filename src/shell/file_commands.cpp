@@ -4,8 +4,9 @@
 #include "platform/dialog_runner.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
-#include "shell/recovery_copies.h"
+#include "shell/replaced_bytes_guard.h"
 #include "shell/status_bar.h"
+#include "text/encoding_detection.h"
 #include "text/text_list_file.h"
 #include <QFileInfo>
 #include <QPrinter>
@@ -43,9 +44,7 @@ void FileCommands::open()
 
 void FileCommands::openPath(const QString &path)
 {
-    if (m_recovery)
-        m_recovery->keepBeforeDiscard();
-    m_memo.loadDocument(path);
+    m_memo.document().load(path);
     setSavePath(QFileInfo(path).absoluteFilePath());
     m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
     refreshEditorPanels();
@@ -60,9 +59,7 @@ void FileCommands::setSavePath(const QString &path)
 
 void FileCommands::newDocument()
 {
-    if (m_recovery)
-        m_recovery->keepBeforeDiscard();
-    m_memo.newDocument();
+    m_memo.document().clear();
     setSavePath(QString());
 }
 
@@ -72,18 +69,22 @@ void FileCommands::save()
         saveAs();
         return;
     }
-    m_memo.writeDocument(m_savePath);
-    m_memo.setModifiedMark(false);
+    if (!ReplacedBytesGuard::mayWrite(m_memo.document(), m_owner))
+        return;
+    m_memo.document().write(m_savePath);
+    ReplacedBytesGuard::written(m_memo.document());
+    m_memo.document().setModifiedMark(false);
     setSavePath(m_savePath);
     emit fileSaved(m_savePath);
 }
 
 void FileCommands::saveAs()
 {
-    if (!m_saveDialog.execute(m_owner))
+    if (!m_saveDialog.execute(m_owner) || !ReplacedBytesGuard::mayWrite(m_memo.document(), m_owner))
         return;
-    m_memo.writeDocument(m_saveDialog.fileName());
-    m_memo.setModifiedMark(false);
+    m_memo.document().write(m_saveDialog.fileName());
+    ReplacedBytesGuard::written(m_memo.document());
+    m_memo.document().setModifiedMark(false);
     setSavePath(QFileInfo(m_saveDialog.fileName()).absoluteFilePath());
     emit fileSaved(m_savePath);
 }
@@ -93,7 +94,7 @@ void FileCommands::print()
     if (!seams().dialogs->askPrint(m_owner, printer()))
         return;
     try {
-        printDocumentLines(printer(), m_memo.documentLines(), m_memo.editorFont(), m_memo.fontColour());
+        printDocumentLines(printer(), m_memo.document().lines(), m_memo.editorFont(), m_memo.fontColour());
     } catch (...) {
         // A print that fails ends quietly.
     }
@@ -110,6 +111,6 @@ void FileCommands::insertFile()
         return;
     const QByteArray bytes = TextListFile::readBytes(m_openDialog.fileName());
     const QByteArrayView stored = TextListFile::untilNul(bytes);
-    const TextEncoding encoding = detectEncoding(stored);
+    const TextEncoding encoding = EncodingDetection::detect(stored);
     m_memo.replaceSelectionUtf8(storedToUtf8(withoutBom(stored, encoding), encoding));
 }

@@ -7,7 +7,6 @@ class FileDialog;
 class Memo;
 class QPrinter;
 class QWidget;
-class RecoveryCopies;
 class StatusBar;
 
 // New, Open, Save, Save As, Insert file, Print and Page setup on the editor's document.
@@ -31,7 +30,6 @@ public:
 
     QString rememberedSavePath() const { return m_savePath; }
     // Keeps a modified document's text before New or Open throws it away.
-    void setRecoveryCopies(RecoveryCopies *recovery) { m_recovery = recovery; }
     // Made on first use: a printer loads the print system's plugins.
     QPrinter &printer();
 
@@ -53,5 +51,4 @@ private:
     FileDialog &m_saveDialog;
     std::unique_ptr<QPrinter> m_printer; // shared by Print and Page setup
     QString m_savePath;
-    RecoveryCopies *m_recovery = nullptr;
 };

@@ -12,8 +12,8 @@ void FindAndReplace::showFind()
     if (!m_findDialog) {
         m_findDialog = new FindDialog(m_owner);
         FindDialog *dialog = m_findDialog;
-        connect(dialog, &FindDialog::findRequested, this, [this, dialog](const QString &text) {
-            runGuarded([this, dialog, text] { SearchRequests::find(m_memo, text, dialog); });
+        connect(dialog, &FindDialog::findRequested, this, [this, dialog] {
+            runGuarded([this, dialog] { SearchRequests::find(m_memo, dialog->findText(), dialog->options(), dialog); });
             ScreenFit::moveAside(*dialog, m_memo.selectionOnScreen());
         });
     }
@@ -24,11 +24,26 @@ void FindAndReplace::showReplace()
 {
     if (!m_replaceDialog) {
         m_replaceDialog = new ReplaceDialog(m_owner);
-        connect(m_replaceDialog, &ReplaceDialog::replaceRequested, this,
-                [this](const QString &text, const QString &replacement) {
-                    runGuarded([this, text, replacement] { SearchRequests::replaceAll(m_memo, text, replacement); });
-                    ScreenFit::moveAside(*m_replaceDialog, m_memo.selectionOnScreen());
-                });
+        ReplaceDialog *dialog = m_replaceDialog;
+        // Each request runs guarded, then the dialog moves off what it selected.
+        auto request = [this, dialog](auto run) {
+            return [this, dialog, run] {
+                runGuarded([dialog, run] { run(dialog->findText(), dialog->replaceText(), dialog->options()); });
+                ScreenFit::moveAside(*dialog, m_memo.selectionOnScreen());
+            };
+        };
+        connect(dialog, &ReplaceDialog::findNextRequested, this,
+                request([this, dialog](const QString &text, const QString &, const SearchOptions &options) {
+                    SearchRequests::find(m_memo, text, options, dialog);
+                }));
+        connect(dialog, &ReplaceDialog::replaceRequested, this,
+                request([this, dialog](const QString &text, const QString &replacement, const SearchOptions &options) {
+                    SearchRequests::replaceOne(m_memo, text, replacement, options, dialog);
+                }));
+        connect(dialog, &ReplaceDialog::replaceAllRequested, this,
+                request([this](const QString &text, const QString &replacement, const SearchOptions &options) {
+                    SearchRequests::replaceAll(m_memo, text, replacement, options);
+                }));
     }
     m_replaceDialog->present();
 }

@@ -1,10 +1,12 @@
 #include "shell/ini_file.h"
 #include "text/text_list_file.h"
 #include "text/whole_file_write.h"
+#include "text/system_reason.h"
 #include "platform/failure.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
@@ -279,18 +281,22 @@ void IniFile::writeInteger(const QString &section, const QString &key, qint32 va
 
 void IniFile::save()
 {
-    const Failure failure(QStringLiteral("Unable to write to ") + m_path);
+    const auto failure = [this](const QString &reason) {
+        return Failure(QStringLiteral("Unable to write to %1. %2").arg(m_path, reason));
+    };
     TextEncoding encoding = m_encoding;
     if (encoding == TextEncoding::Windows1251 && !fits1251(m_lines.join(QString())))
         encoding = TextEncoding::Utf8;
     const QByteArray bytes = fileBytes(encoding);
 
     const QFileInfo info(m_path);
+    errno = 0;
     if (!QDir().mkpath(info.absolutePath()))
-        throw failure;
+        // A file where a folder of the path should be leaves EEXIST behind.
+        throw failure(systemReason(errno && errno != EEXIST ? errno : ENOTDIR));
     // A file that may be written in a folder that may not still takes the write.
-    if (WholeFileWrite::write(m_path, bytes, WholeFileWrite::DirectFallback::Allowed))
-        throw failure;
+    if (const std::optional<QString> reason = WholeFileWrite::write(m_path, bytes, WholeFileWrite::DirectFallback::Allowed))
+        throw failure(*reason);
     if (encoding != m_encoding) {
         // Every line now stands in the file in its new encoding.
         m_encoding = encoding;

@@ -28,7 +28,7 @@ public:
     qint32 readInteger(QStringView section, QStringView key, qint32 fallback) const;
 
     // Sets the key and writes the whole file; throws Failure
-    // "Unable to write to <path>" when the file cannot be written.
+    // "Unable to write to <path>. <the system's reason>" when the file cannot be written.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
     // Sets the keys of one section in order, then writes the whole file once.

@@ -3,7 +3,6 @@
 #include "editor/memo.h"
 #include "platform/launcher.h"
 #include "platform/message_boxes.h"
-#include "platform/screen_fit.h"
 #include "shell/address_box.h"
 #include "shell/close_requests.h"
 #include "shell/control_dragger.h"
@@ -15,11 +14,14 @@
 #include "shell/file_drop.h"
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
+#include "shell/menu_bar_keys.h"
+#include "shell/page_check.h"
 #include "shell/recent_files_menu.h"
 #include "shell/recovery_copies.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/tab_strip_fit.h"
+#include "shell/tag_help_options.h"
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "shell/view_options.h"
@@ -72,15 +74,6 @@ bool isTextEditingKey(const QKeySequence &keys)
         QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V),
         QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Delete)};
     return editing.contains(keys);
-}
-
-// Windows and dialogs of the program, not its popups and tooltips.
-bool opensOnScreen(const QWidget &widget)
-{
-    if (!widget.isWindow())
-        return false;
-    const Qt::WindowType type = widget.windowType();
-    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
 }
 
 QFont sized(QFont font, int pointSize)
@@ -285,14 +278,12 @@ void TForm1::buildMenus()
     }
     // The captions carry no access letters: F10 opens the first menu, and the
     // arrow keys go on from there.
+    auto *menuBarKeys = new MenuBarKeys(*menuBar(), *Memo1);
     auto *menuKey = new QAction(this);
     menuKey->setObjectName(QStringLiteral("MenuBarKey"));
     menuKey->setShortcut(QKeySequence(Qt::Key_F10));
     menuKey->setShortcutContext(Qt::WindowShortcut);
-    connect(menuKey, &QAction::triggered, this, [this] {
-        if (!menuBar()->actions().isEmpty())
-            menuBar()->setActiveAction(menuBar()->actions().constFirst());
-    });
+    connect(menuKey, &QAction::triggered, menuBarKeys, &MenuBarKeys::toggle);
     addAction(menuKey);
     m_windowShortcuts.insert(menuKey->shortcut());
 }
@@ -381,8 +372,7 @@ void TForm1::buildFeatures()
 {
     m_fileCommands = new FileCommands(this, *Memo1, *StatusBar2, OpenDialog1, SaveDialog1);
     new RecentFilesMenu(*extraSection(QStringLiteral("N1")), *m_fileCommands);
-    m_recovery = new RecoveryCopies(this, *Memo1, *m_fileCommands, *StatusBar2, *extraSection(QStringLiteral("N1")));
-    m_fileCommands->setRecoveryCopies(m_recovery);
+    m_recovery = new RecoveryCopies(this, Memo1->document(), *m_fileCommands, *StatusBar2, *extraSection(QStringLiteral("N1")));
     m_editorLook = new EditorLook(this, *Memo1);
     m_settingsAndClock = new SettingsAndClock({this, *Memo1, *Panel1, *Panel2, *StatusBar1, *StatusBar2});
     m_insertion = new Insertion(this, *Memo1, *PopupMenu1, *ColorBox1, OpenDialog1);
@@ -392,12 +382,12 @@ void TForm1::buildFeatures()
     connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
     m_tray = new TrayFeature(this);
     m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
-    m_encodingReopen = new EncodingReopen(this, *Memo1, *m_fileCommands, *StatusBar2);
-    connect(m_encodingReopen, &EncodingReopen::modifiedTextAboutToBeDiscarded, m_recovery,
-            [this] { m_recovery->keepBeforeDiscard(); });
+    m_tagHelpOptions = new TagHelpOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
+    m_encodingReopen = new EncodingReopen(this, Memo1->document(), *m_fileCommands, *StatusBar2);
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
+    m_pageCheck = new PageCheck(this, *Memo1);
     new FileDrop(*this, *m_fileCommands);
-    new DiskChangeWatch(this, *Memo1, *m_fileCommands);
+    new DiskChangeWatch(this, Memo1->document(), *m_fileCommands, *m_recovery);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
@@ -419,13 +409,25 @@ void TForm1::FormCreate()
 {
     m_settingsAndClock->readSettings();
     m_viewOptions->readSettings();
+    m_tagHelpOptions->readSettings();
     runGuarded([this] {
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();
         if (QFileInfo::exists(QStringLiteral("HTML.txt")))
-            Memo1->loadDocument(QStringLiteral("HTML.txt"));
+            Memo1->document().load(QStringLiteral("HTML.txt"));
     });
     m_recovery->takeOverLeftBehind();
+}
+
+void TForm1::openAtStart(const QString &path)
+{
+    bool opened = false;
+    runGuarded([&] {
+        m_fileCommands->openPath(path);
+        opened = true;
+    });
+    if (!opened)
+        runGuarded([this] { m_fileCommands->newDocument(); });
 }
 
 // ---- Commands, each carried by its feature ----
@@ -496,7 +498,7 @@ void TForm1::PageControl1Change()
         Memo1->setVisible(true);
         return;
     }
-    Memo1->writeDocument(QStringLiteral("Htmltest.html"));
+    Memo1->document().write(QStringLiteral("Htmltest.html"));
     ShellOpen(this, QStringLiteral("Htmltest.html"), ShowMode::Minimised);
     const QScopedValueRollback selecting(m_selectingTab, true);
     PageControl1->setCurrentIndex(0);
@@ -521,6 +523,9 @@ void TForm1::N30Click()
     if (QAction *item = menuItem(Command::PanelToggle))
         item->setChecked(!Panel1->isHidden());
 }
+
+void TForm1::JumpToPairTagClick() { m_tagHelpOptions->jumpToPartner(); }
+void TForm1::CheckHtmlClick() { m_pageCheck->check(); }
 
 void TForm1::SpeedButton34Click() { Timer1->stop(); }
 void TForm1::SpeedButton35Click() { Timer1->start(); }
@@ -552,14 +557,18 @@ void TForm1::SpeedButton8Click()
 // every key belongs to it: Esc closes the popup and never runs Exit.
 bool TForm1::leavesKeyToPopup(QEvent *event) const
 {
-    return QApplication::activePopupWidget()
-        && m_windowShortcuts.contains(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()));
+    const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
+    // The editor's completion list is no popup of Qt's: Esc closes it alone.
+    if (Memo1->isListActive() && keys == QKeySequence(Qt::Key_Escape))
+        return true;
+    return QApplication::activePopupWidget() && m_windowShortcuts.contains(keys);
 }
 
+// The menu bar with the keyboard keeps Esc, which leaves the bar.
 bool TForm1::claimsShortcut(QObject *watched, QEvent *event) const
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || QApplication::activePopupWidget())
+    if (!widget || widget->window() != this || QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(widget))
         return false;
     const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
     if ((widget == ComboBox1 || ComboBox1->isAncestorOf(widget)) && isTextEditingKey(keys))
@@ -579,10 +588,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
-        break;
-    case QEvent::Show:
-        if (auto *window = qobject_cast<QWidget *>(watched); window && opensOnScreen(*window))
-            ScreenFit::keepOnScreen(*window);
         break;
     case QEvent::KeyRelease:
         if (watched == BitBtn1)

@@ -27,7 +27,9 @@ class QTimer;
 class QToolButton;
 class RecoveryCopies;
 class SettingsAndClock;
+class PageCheck;
 class StatusBar;
+class TagHelpOptions;
 class ToolbarPanel;
 class TrayFeature;
 class ViewOptions;
@@ -56,6 +58,9 @@ public:
     const WindowSet &windowSet() const { return m_windows; }
     void setCloseRequests(CloseRequests *closeRequests) { m_closeRequests = closeRequests; }
     void writeSettings(); // throws Failure
+    // Opens a file named on the command line as Open does; one that cannot be
+    // read is reported and leaves an empty document.
+    void openAtStart(const QString &path);
 
     // Controls, by the names the rest of the program uses.
     Memo *Memo1 = nullptr;
@@ -130,6 +135,8 @@ public slots:
     void SpeedButton33Click(); // Insert file
     void SpeedButton34Click(); // timer off
     void SpeedButton35Click(); // timer on
+    void JumpToPairTagClick(); // caret to the partner of the tag at the caret
+    void CheckHtmlClick();     // check the page and list the messages
     void Timer1Timer();
     void ColorBox1Select();
     void ComboBox1Select();    // open the chosen entry
@@ -169,6 +176,8 @@ private:
     AddressBox *m_addressBox = nullptr;
     TrayFeature *m_tray = nullptr;
     ViewOptions *m_viewOptions = nullptr;
+    TagHelpOptions *m_tagHelpOptions = nullptr;
+    PageCheck *m_pageCheck = nullptr;
     EncodingReopen *m_encodingReopen = nullptr;
     DocumentFormat *m_documentFormat = nullptr;
     RecoveryCopies *m_recovery = nullptr;

@@ -1,5 +1,5 @@
 #include "shell/recovery_copies.h"
-#include "editor/memo.h"
+#include "editor/document.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
@@ -13,46 +13,55 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kDefaultDelay = 30000;
 constexpr int kFailurePanel = 3;
 
-QString lineEndsName(QsciScintilla::EolMode mode)
+QString lineEndsName(LineEnds ends)
 {
-    switch (mode) {
-    case QsciScintilla::EolWindows: return QStringLiteral("CRLF");
-    case QsciScintilla::EolUnix: return QStringLiteral("LF");
-    case QsciScintilla::EolMac: return QStringLiteral("CR");
-    }
-    return QStringLiteral("CRLF");
+    return ends == LineEnds::Lf ? QStringLiteral("LF") : QStringLiteral("CRLF");
 }
 
-std::optional<QsciScintilla::EolMode> lineEndsFromName(const QString &name)
+std::optional<LineEnds> lineEndsFromName(const QString &name)
 {
-    for (QsciScintilla::EolMode mode : {QsciScintilla::EolWindows, QsciScintilla::EolUnix, QsciScintilla::EolMac})
-        if (lineEndsName(mode) == name)
-            return mode;
+    for (LineEnds ends : {LineEnds::CrLf, LineEnds::Lf})
+        if (lineEndsName(ends) == name)
+            return ends;
     return std::nullopt;
+}
+
+qint64 steadyMilliseconds()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
 }
 } // namespace
 
-RecoveryCopies::RecoveryCopies(QWidget *owner, Memo &memo, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu)
-    : QObject(owner), m_owner(owner), m_memo(memo), m_files(files), m_editorBar(editorBar),
+RecoveryCopies::RecoveryCopies(QWidget *owner, Document &document, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu)
+    : QObject(owner), m_owner(owner), m_document(document), m_files(files), m_editorBar(editorBar),
       m_store(RecoveryFolder::path()), m_chooser(&RecoveryListDialog::choose), m_refresh(new QTimer(this)),
+      m_delay(refreshDelay()), m_steady(&steadyMilliseconds),
       m_session(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch())),
-      m_modified(memo.modifiedMark())
+      m_modified(document.modifiedMark())
 {
     m_refresh->setObjectName(QStringLiteral("RecoveryRefreshTimer"));
     m_refresh->setSingleShot(true);
-    m_refresh->setInterval(refreshDelay());
+    m_refresh->setInterval(m_delay);
     connect(m_refresh, &QTimer::timeout, this, &RecoveryCopies::refreshNow);
-    connect(&memo, &QsciScintilla::textChanged, this, &RecoveryCopies::onTextChanged);
-    connect(&memo, &Memo::modifiedMarkChanged, this, &RecoveryCopies::onMarkChanged);
+    connect(&document, &Document::changed, this, &RecoveryCopies::onTextChanged);
+    connect(&document, &Document::modifiedMarkChanged, this, &RecoveryCopies::onMarkChanged);
+    connect(&document, &Document::aboutToDiscardModifiedText, this, [this] { keepBeforeDiscard(); });
     connect(&m_writer, &RunningCopyWriter::jobDone, this, &RecoveryCopies::onRunningCopyDone);
 
     QAction *item = fileMenu.addAction(QStringLiteral("Восстановить несохранённое…"));
@@ -88,17 +97,32 @@ RecoveryCopyHeader RecoveryCopies::currentHeader() const
     RecoveryCopyHeader header;
     header.saved = seams().clock->now();
     header.savePath = m_files.rememberedSavePath();
-    header.encoding = RecoveryCopyFile::encodingName(m_memo.encoding());
-    header.lineEnds = lineEndsName(m_memo.eolMode());
-    header.characters = m_memo.characterCount();
+    header.encoding = RecoveryCopyFile::encodingName(m_document.encoding());
+    header.lineEnds = lineEndsName(m_document.lineEnds());
+    header.characters = m_document.characterCount();
     return header;
+}
+
+// Counted from the first change the copy lacks: steady typing never puts the copy off.
+void RecoveryCopies::scheduleRefresh()
+{
+    const qint64 now = m_steady();
+    if (!m_refreshDue)
+        m_refreshDue = now + m_delay;
+    m_refresh->start(int(std::clamp<qint64>(*m_refreshDue - now, 0, m_delay)));
+}
+
+void RecoveryCopies::cancelRefresh()
+{
+    m_refresh->stop();
+    m_refreshDue.reset();
 }
 
 void RecoveryCopies::onTextChanged()
 {
     m_textKept = false;
-    if (m_memo.modifiedMark())
-        m_refresh->start();
+    if (m_document.modifiedMark())
+        scheduleRefresh();
 }
 
 void RecoveryCopies::onMarkChanged(bool modified)
@@ -106,19 +130,19 @@ void RecoveryCopies::onMarkChanged(bool modified)
     m_modified = modified;
     if (modified) {
         if (!m_textKept)
-            m_refresh->start();
+            scheduleRefresh();
         return;
     }
-    m_refresh->stop();
+    cancelRefresh();
     removeRunningCopy();
 }
 
 bool RecoveryCopies::keepBeforeDiscard()
 {
-    if (!m_memo.modifiedMark() || m_textKept)
+    if (!m_document.modifiedMark() || m_textKept)
         return true;
     // Written here and now, straight from the editor's text: it is about to go.
-    if (const std::optional<QString> failure = m_store.keep(currentHeader(), m_memo.utf8View())) {
+    if (const std::optional<QString> failure = m_store.keep(currentHeader(), m_document.utf8View())) {
         typedBox(BoxKind::Warning,
                  QStringLiteral("Копия текста для восстановления не записана в папку %1:\n%2")
                      .arg(QDir::toNativeSeparators(m_store.folder()), *failure),
@@ -126,15 +150,36 @@ bool RecoveryCopies::keepBeforeDiscard()
         return false;
     }
     m_textKept = true;
-    m_refresh->stop();
+    cancelRefresh();
     removeRunningCopy();
     return true;
 }
 
+std::optional<QString> RecoveryCopies::keepFileVersion(const QString &path)
+{
+    Document::LoadedText file;
+    try {
+        file = Document::read(path);
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    RecoveryCopyHeader header;
+    header.saved = seams().clock->now();
+    header.savePath = path;
+    header.encoding = RecoveryCopyFile::encodingName(file.encoding);
+    header.lineEnds = lineEndsName(LineEnds::CrLf);
+    // UTF-16 units, as the editor counts them: one a character, two beyond U+FFFF.
+    for (const char byte : std::as_const(file.utf8)) {
+        const auto c = static_cast<unsigned char>(byte);
+        header.characters += int((c & 0xC0) != 0x80) + int(c >= 0xF0);
+    }
+    return m_store.keep(header, file.utf8);
+}
+
 void RecoveryCopies::refreshNow()
 {
-    m_refresh->stop();
-    if (!m_memo.modifiedMark() || m_textKept) {
+    cancelRefresh();
+    if (!m_document.modifiedMark() || m_textKept) {
         removeRunningCopy();
         return;
     }
@@ -142,14 +187,19 @@ void RecoveryCopies::refreshNow()
         onRunningCopyDone(false, *failure);
         return;
     }
-    // The text is copied here (a plain copy of the editor's buffer); the
-    // writing, with its sync to disk, happens on the writer's thread.
-    m_writer.put({runningCopyPath(), false, currentHeader(), m_memo.utf8View().toByteArray()});
+    // Only the copy of the editor's buffer happens here, into the room of the
+    // last copy once the writer is done with it; the writing, with its sync to
+    // disk, happens on the writer's thread, the newest text last.
+    if (!m_snapshot.isDetached())
+        m_snapshot = QByteArray();
+    m_document.copyUtf8Into(m_snapshot);
+    m_writer.put({runningCopyPath(), false, currentHeader(), m_snapshot});
     m_runningCopyAsked = true;
 }
 
 void RecoveryCopies::removeRunningCopy()
 {
+    m_snapshot = QByteArray();
     if (!m_runningCopyAsked)
         return;
     m_runningCopyAsked = false;
@@ -236,15 +286,15 @@ void RecoveryCopies::showRestoreList()
 void RecoveryCopies::restore(const QString &keptPath)
 {
     const RecoveryCopyFile::Contents contents = m_store.load(keptPath);
-    if (contents.utf8.size() > Memo::Capacity)
+    if (contents.utf8.size() > Document::Capacity)
         throw Failure(QStringLiteral("Text exceeds memo capacity"));
     m_files.newDocument();
-    m_memo.replaceAllTextUtf8(contents.utf8);
+    m_document.replaceAll(contents.utf8);
     if (const std::optional<TextEncoding> encoding = RecoveryCopyFile::encodingFromName(contents.header.encoding))
-        m_memo.setEncoding(*encoding);
-    if (const std::optional<QsciScintilla::EolMode> mode = lineEndsFromName(contents.header.lineEnds))
-        m_memo.setEolMode(*mode);
+        m_document.setEncoding(*encoding);
+    if (const std::optional<LineEnds> ends = lineEndsFromName(contents.header.lineEnds))
+        m_document.setLineEnds(*ends);
     // The text shown is the kept one: nothing to refresh until it changes.
     m_textKept = true;
-    m_refresh->stop();
+    cancelRefresh();
 }

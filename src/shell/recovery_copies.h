@@ -7,7 +7,7 @@
 #include <optional>
 
 class FileCommands;
-class Memo;
+class Document;
 class QLockFile;
 class QMenu;
 class QTimer;
@@ -15,8 +15,9 @@ class QWidget;
 class StatusBar;
 
 // Nothing typed is lost: a modified document's text is kept in the recovery
-// folder before it is discarded, and refreshed there as a running copy a while
-// after the last change, so that a crash loses at most that while. "Восстановить
+// folder before it is discarded, and refreshed there as a running copy at most
+// a while after the first change it does not hold yet, however often the text
+// changes meanwhile, so that a crash loses at most that while. "Восстановить
 // несохранённое…" lists the kept texts and opens the chosen one as a new
 // modified document; a start after a crash offers the copy left behind.
 class RecoveryCopies : public QObject {
@@ -26,14 +27,19 @@ public:
     using Chooser = std::function<std::optional<QString>(QWidget *owner, const QList<RecoveryStore::Entry> &entries)>;
 
     // Adds its item to fileMenu.
-    RecoveryCopies(QWidget *owner, Memo &memo, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu);
+    RecoveryCopies(QWidget *owner, Document &document, FileCommands &files, StatusBar &editorBar, QMenu &fileMenu);
     ~RecoveryCopies() override;
 
-    // Call before a modified document's text is thrown away (New, Open, reopen,
-    // the end without saving): keeps the text as it stands. A document without
+    // Runs when the document is about to discard a modified text (New, Open,
+    // reopen, the end without saving): keeps the text as it stands. A document without
     // the modified mark, or whose text is kept already, needs nothing. False when
     // the copy could not be written; the user was told.
     bool keepBeforeDiscard();
+
+    // Keeps the file as it stands on disk, read as Open reads it, as a kept
+    // text under its own path: a version of another program that a save of
+    // the document would replace. The reason when it could not be kept.
+    std::optional<QString> keepFileVersion(const QString &path);
 
     // Start-up: running copies of programs that ended without removing them
     // become kept texts, and the newest is offered once the window shows.
@@ -46,9 +52,13 @@ public:
     // modified document first). Throws Failure when the copy cannot be read.
     void restore(const QString &keptPath);
 
-    // The running copy: refreshed when the timer, started by each change of a
-    // modified document, runs out.
+    // The running copy: refreshed when the timer runs out, which the first
+    // change the copy lacks sets to the refresh delay; later changes leave the
+    // moment as it is (the timer then runs for the time left until it).
     QTimer &refreshTimer() const { return *m_refresh; }
+    // Milliseconds on a clock that never goes back; tests give their own.
+    using SteadyClock = std::function<qint64()>;
+    void setSteadyClock(SteadyClock clock) { m_steady = std::move(clock); }
     void refreshNow();
     // Waits until the running copy on disk is what was last asked for.
     void finishWrites();
@@ -61,6 +71,8 @@ public:
 
 private:
     RecoveryCopyHeader currentHeader() const;
+    void scheduleRefresh();
+    void cancelRefresh();
     void onTextChanged();
     void onMarkChanged(bool modified);
     void removeRunningCopy();
@@ -68,12 +80,16 @@ private:
     void onRunningCopyDone(bool removed, const QString &failure);
 
     QWidget *m_owner;
-    Memo &m_memo;
+    Document &m_document;
     FileCommands &m_files;
     StatusBar &m_editorBar;
     RecoveryStore m_store;
     Chooser m_chooser;
     QTimer *m_refresh;
+    int m_delay;
+    SteadyClock m_steady;
+    std::optional<qint64> m_refreshDue; // on the steady clock
+    QByteArray m_snapshot; // the last text handed to the writer; its room is reused
     QString m_session;
     std::unique_ptr<QLockFile> m_lock;
     RunningCopyWriter m_writer;

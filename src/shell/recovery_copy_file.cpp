@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace RecoveryCopyFile {
 namespace {
@@ -47,13 +51,26 @@ std::optional<RecoveryCopyHeader> readHeader(QFile &file)
 std::optional<QString> write(const QString &path, RecoveryCopyHeader header, QByteArrayView utf8)
 {
     header.bytes = utf8.size();
+    // The writer gives the new file the permissions of the one it replaces:
+    // the file is made private, empty if new, before any text reaches it.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool made = fd >= 0;
+    if (made)
+        ::close(fd);
+    else if (errno != EEXIST || ::chmod(native.constData(), 0600) != 0)
+        return qt_error_string(errno);
     WholeFileWrite::Streaming stream;
-    if (std::optional<QString> failure = stream.open(path))
-        return failure;
-    stream.append(kMagic);
-    stream.append(headerLine(header));
-    stream.append(utf8);
-    return stream.commit();
+    std::optional<QString> failure = stream.open(path);
+    if (!failure) {
+        stream.append(kMagic);
+        stream.append(headerLine(header));
+        stream.append(utf8);
+        failure = stream.commit();
+    }
+    if (failure && made)
+        ::unlink(native.constData());
+    return failure;
 }
 
 std::optional<Peek> peek(const QString &path, qint64 startBytes)

@@ -1,6 +1,10 @@
 #include "shell/recovery_folder.h"
 #include "platform/seams.h"
 #include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace RecoveryFolder {
 
@@ -18,6 +22,38 @@ QString path()
     if (const QString &fixed = seams().recoveryFolder; !fixed.isEmpty())
         return fixed;
     return choosePath(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath());
+}
+
+namespace {
+QString cannotMake(const QString &folder)
+{
+    return QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(folder));
+}
+} // namespace
+
+std::optional<QString> makePrivate(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    // Made from the top down, each missing step with no access for others.
+    const QStringList steps = clean.split(u'/', Qt::SkipEmptyParts);
+    QString path;
+    for (const QString &step : steps) {
+        path += u'/' + step;
+        const QByteArray native = QFile::encodeName(path);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return cannotMake(clean) + QStringLiteral(": ") + qt_error_string(errno);
+    }
+    const QByteArray native = QFile::encodeName(clean);
+    struct stat link {};
+    struct stat info {};
+    if (::lstat(native.constData(), &link) != 0 || ::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return cannotMake(clean);
+    if ((S_ISLNK(link.st_mode) && link.st_uid != ::geteuid()) || info.st_uid != ::geteuid())
+        return QStringLiteral("Папка %1 принадлежит другому пользователю").arg(QDir::toNativeSeparators(clean));
+    if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return QStringLiteral("Не удалось закрыть папку %1 для других пользователей: %2")
+            .arg(QDir::toNativeSeparators(clean), qt_error_string(errno));
+    return std::nullopt;
 }
 
 } // namespace RecoveryFolder

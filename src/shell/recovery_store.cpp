@@ -1,5 +1,6 @@
 #include "shell/recovery_store.h"
 #include "platform/failure.h"
+#include "shell/recovery_folder.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,9 +25,7 @@ RecoveryStore::RecoveryStore(QString folder) : m_folder(std::move(folder)) {}
 
 std::optional<QString> RecoveryStore::makeFolder() const
 {
-    if (QDir(m_folder).exists() || QDir().mkpath(m_folder))
-        return std::nullopt;
-    return QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(m_folder));
+    return RecoveryFolder::makePrivate(m_folder);
 }
 
 QString RecoveryStore::newKeptPath(const QDateTime &saved) const

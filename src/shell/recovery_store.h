@@ -35,7 +35,8 @@ public:
     QString lockPath(const QString &session) const;
     // Running copies whose program has ended become kept texts; their new paths, newest first.
     QStringList takeOverLeftBehind();
-    // The folder exists (made when missing); the system's reason when it cannot be made.
+    // The folder exists (made when missing) and is private (RecoveryFolder::makePrivate);
+    // the reason when it cannot be made so.
     std::optional<QString> makeFolder() const;
 
 private:

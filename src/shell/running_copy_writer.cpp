@@ -1,5 +1,5 @@
 #include "shell/running_copy_writer.h"
-#include <QDir>
+#include "shell/recovery_folder.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -13,9 +13,8 @@ QString runJob(const RunningCopyWriter::Job &job)
             return QString();
         return file.errorString();
     }
-    const QString folder = QFileInfo(job.path).absolutePath();
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        return QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(folder));
+    if (const std::optional<QString> failure = RecoveryFolder::makePrivate(QFileInfo(job.path).absolutePath()))
+        return *failure;
     return RecoveryCopyFile::write(job.path, job.header, job.utf8).value_or(QString());
 }
 } // namespace

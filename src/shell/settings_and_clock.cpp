@@ -114,7 +114,7 @@ void SettingsAndClock::tick()
     m_controls.lowerBar.setPanelText(1, tick.date);
     m_controls.lowerBar.setPanelText(3, tick.launches);
     const Memo &memo = m_controls.memo;
-    if (memo.modifiedMark()) {
+    if (memo.document().modifiedMark()) {
         m_controls.editorBar.setPanelText(0, StatusTexts::fontText(memo.editorFont().family()));
         m_controls.editorBar.setPanelText(1, StatusTexts::sizeText(memo.editorFont().pointSize()));
         m_controls.editorBar.setPanelText(2, StatusTexts::characterCountText(memo.characterCount()));

@@ -34,8 +34,10 @@ inline constexpr qint32 MaxFontSize = 1638;
 SettingsValues read(const QString &path, const SettingsValues &defaults, const QDateTime &now);
 
 // Writes the eleven keys in order, each reaching the file when written; keeps
-// every other line. Throws Failure "Unable to write to <path>" and stops at the
-// first key that cannot be written.
+// every other line. Throws Failure "Unable to write to <path>. <the system's
+// reason>" and stops at the first key that cannot be written ("Unable to write
+// to <path>" alone when the file exists but cannot be read: its other lines
+// would be lost).
 void write(const QString &path, const SettingsValues &values);
 
 // "Последний запуск: <date> в <time>" in the current formats.

@@ -2,20 +2,11 @@
 #include "editor/memo.h"
 #include "platform/failure.h"
 #include "platform/message_boxes.h"
+#include "shell/checkable_item.h"
 #include "shell/ini_file.h"
 #include "shell/settings_location.h"
 #include <QAction>
 #include <QMenu>
-
-namespace {
-QAction *checkableItem(QMenu &menu, const QString &caption, const QString &name)
-{
-    QAction *item = menu.addAction(caption);
-    item->setObjectName(name);
-    item->setCheckable(true);
-    return item;
-}
-} // namespace
 
 ViewOptions::ViewOptions(QWidget *owner, Memo &memo, QMenu &menu)
     : QObject(owner), m_memo(memo),

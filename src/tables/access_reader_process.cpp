@@ -1,4 +1,5 @@
 #include "tables/access_reader_process.h"
+#include "tables/access_reader_end.h"
 #include "tables/access_reader_protocol.h"
 #include "platform/failure.h"
 #include "tables/table_source.h"
@@ -12,11 +13,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -25,15 +25,26 @@ namespace Protocol = AccessReaderProtocol;
 constexpr qint64 readChunk = 1 << 16;
 constexpr int millisecondsBetweenStopChecks = 100;
 constexpr qint64 longestText = qint64(1) << 20; // far above the reader's own 64 KiB values
+constexpr int answerDescriptor = 3;               // where the reader writes its answers
 
+// The reader gets no environment: libmdb takes the answers' encoding
+// (MDBICONV), debug printing (MDBOPTS), folders to look a name up in
+// (MDBPATH) and a code page (MDB_JET3_CHARSET) from it, and the reader sets
+// no locale, so nothing in it is needed.
+char *noEnvironment[] = {nullptr};
+
+// $TAGLOOM_MDB_READER when set; otherwise beside the running executable (the
+// build tree), else in the libexec folder of its installation.
 QString readerProgram()
 {
     const QByteArray chosen = qgetenv("TAGLOOM_MDB_READER");
     if (!chosen.isEmpty()) return QFile::decodeName(chosen);
-    const QString ownDir = QCoreApplication::instance()
-                               ? QCoreApplication::applicationDirPath()
-                               : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-    return QDir(ownDir).filePath(QLatin1String(Protocol::programName));
+    const QDir ownDir(QCoreApplication::instance()
+                          ? QCoreApplication::applicationDirPath()
+                          : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    const QString beside = ownDir.filePath(QLatin1String(Protocol::programName));
+    if (QFileInfo(beside).isExecutable()) return beside;
+    return QDir::cleanPath(ownDir.filePath(QStringLiteral(TAGLOOM_LIBEXEC_FOLDER "/") + QLatin1String(Protocol::programName)));
 }
 
 QString megabytes(std::uint64_t bytes) { return QString::number(bytes >> 20); }
@@ -42,6 +53,20 @@ void closeIfOpen(int &fd)
 {
     if (fd >= 0) ::close(fd);
     fd = -1;
+}
+
+// A pipe whose ends lie above the standard descriptors, so that placing them
+// as the child's 1, 2 and 3 never overwrites one before it is placed.
+bool openPipe(int (&ends)[2])
+{
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    for (int &end : ends) {
+        if (end > answerDescriptor) continue;
+        const int moved = fcntl(end, F_DUPFD_CLOEXEC, answerDescriptor + 1);
+        ::close(end);
+        end = moved;
+    }
+    return ends[0] >= 0 && ends[1] >= 0;
 }
 } // namespace
 
@@ -53,7 +78,7 @@ AccessReaderProcess::AccessReaderProcess(const QStringList &arguments)
 
     int output[2] = {-1, -1};
     int warnings[2] = {-1, -1};
-    if (pipe2(output, O_CLOEXEC) != 0 || pipe2(warnings, O_CLOEXEC) != 0) {
+    if (!openPipe(output) || !openPipe(warnings)) {
         for (int fd : {output[0], output[1], warnings[0], warnings[1]}) if (fd >= 0) ::close(fd);
         throw Failure(QStringLiteral("Its reader cannot be started: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
@@ -67,9 +92,11 @@ AccessReaderProcess::AccessReaderProcess(const QStringList &arguments)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    // libmdb prints on standard output too: only descriptor 3 carries answers.
+    posix_spawn_file_actions_adddup2(&actions, warnings[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, warnings[1], STDERR_FILENO);
-    const int spawned = posix_spawn(&m_pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_adddup2(&actions, output[1], answerDescriptor);
+    const int spawned = posix_spawn(&m_pid, argv.front(), &actions, nullptr, argv.data(), noEnvironment);
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
     ::close(warnings[1]);
@@ -203,18 +230,15 @@ void AccessReaderProcess::failFromEnd()
     closeIfOpen(m_output);
     closeIfOpen(m_warnings);
     int status = 0;
+    rusage usage{};
     pid_t ended = -1;
-    while ((ended = waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {}
+    while ((ended = wait4(m_pid, &status, 0, &usage)) < 0 && errno == EINTR) {}
     m_pid = -1;
-    if (ended > 0 && WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        if (signal == SIGXCPU || signal == SIGKILL)
-            throw Failure(QStringLiteral("Reading it took more than %1 seconds of processor time, so the file is damaged")
-                              .arg(Protocol::cpuSeconds));
-        throw Failure(QStringLiteral("Its reader stopped on it (signal %1): the file is damaged or needs more than %2 MB of memory")
-                          .arg(signal)
+    if (ended <= 0)
+        throw Failure(QStringLiteral("Its reader stopped on it before the end: the file is damaged or needs more than %1 MB of memory")
                           .arg(megabytes(Protocol::addressSpaceBytes)));
-    }
-    throw Failure(QStringLiteral("Its reader stopped on it before the end: the file is damaged or needs more than %1 MB of memory")
-                      .arg(megabytes(Protocol::addressSpaceBytes)));
+    const auto time = [](const timeval &spent) {
+        return std::chrono::seconds(spent.tv_sec) + std::chrono::microseconds(spent.tv_usec);
+    };
+    throw Failure(accessReaderEndReason({status, time(usage.ru_utime) + time(usage.ru_stime), usage.ru_maxrss * 1024LL}));
 }

@@ -5,10 +5,12 @@
 #include <sys/types.h>
 
 // One run of tagloom-mdb-reader, found beside the running executable (or at
-// $TAGLOOM_MDB_READER), with its output read as it comes. Its warnings are
-// read and dropped; too many of them, a death or a limit reached end the run
-// with a Failure whose message is the reason alone. The child is killed when
-// this object goes before the child has finished.
+// $TAGLOOM_MDB_READER), with an empty environment and its answers (its
+// descriptor 3) read as they come. What it prints on standard output and
+// standard error (libmdb's remarks) is read and dropped, never shown; too
+// much of it, a death or a limit reached end the run with a Failure whose
+// message is the reason alone. The child is killed when this object goes
+// before the child has finished.
 class AccessReaderProcess {
 public:
     explicit AccessReaderProcess(const QStringList &arguments);

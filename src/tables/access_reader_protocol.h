@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// What tagloom-mdb-reader writes on its standard output, for the Access reader
+// What tagloom-mdb-reader writes on its descriptor 3, for the Access reader
 // that started it. Every message is one tag byte and its payload; numbers are
 // 64-bit little-endian, texts are a number (the byte count) and UTF-8 bytes.
 //

@@ -27,14 +27,16 @@ bool ParadoxMemoFile::open()
 {
     if (m_tried) return m_open;
     m_tried = true;
+    // Only a regular file: opening a FIFO would wait for a writer.
+    const auto openRegular = [this](const QString &path) {
+        m_file.setFileName(path);
+        return QFileInfo(path).isFile() && m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    };
     const QString exact = paradoxMemoPath(m_tablePath);
-    m_file.setFileName(exact);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        // The other case of the extension, as files copied between systems have.
-        const QString other = exact.left(exact.size() - 2) + (exact.endsWith(QStringLiteral("MB")) ? "mb" : "MB");
-        m_file.setFileName(other);
-        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    }
+    // The other case of the extension, as files copied between systems have.
+    if (!openRegular(exact)
+        && !openRegular(exact.left(exact.size() - 2) + (exact.endsWith(QStringLiteral("MB")) ? "mb" : "MB")))
+        return false;
     m_fileSize = m_file.size();
     m_open = true;
     return true;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +30,7 @@ constexpr sqlite3_int64 heapLimitBytes = sqlite3_int64(512) << 20;
 // the least time between two of them.
 constexpr int stepsBetweenStopChecks = 10000;
 constexpr qint64 millisecondsBetweenStopChecks = 100;
+constexpr quint64 comparisonsBetweenStopChecks = 4096;
 
 // An open read-only database, closed on every way out.
 class Database {
@@ -212,22 +215,28 @@ public:
     // row id last so that equal keys keep the table's order. Its sort spills
     // to temporary files rather than the heap: they hold little more than
     // the table itself, and the records come back in order without seeking
-    // each one.
+    // each one. The keys compare through a collation of our own, for SQLite's
+    // sort runs no steps of its own: its comparisons look at the stop check.
     bool orderBy(const QList<int> &keyFields, const QLocale &locale) override
     {
         if (m_rowId.isEmpty()) return false;
         m_ordering = std::make_unique<Ordering>(locale);
         sqlite3 *db = m_db.handle();
-        if (sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_create_function_v2(db, keyFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
-                                          &SqliteRows::keyOf, nullptr, nullptr, nullptr)
-                   != SQLITE_OK)
-            m_db.fail(QStringLiteral("Cannot read database"));
+        m_ordering->keysAsCharacters = !storesUtf8(db);
+        bool registered = sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) == SQLITE_OK
+                          && sqlite3_create_function_v2(db, keyFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
+                                                        &SqliteRows::keyOf, nullptr, nullptr, nullptr)
+                                 == SQLITE_OK;
+        for (int encoding : {SQLITE_UTF8, SQLITE_UTF16LE, SQLITE_UTF16BE})
+            registered = registered
+                         && sqlite3_create_collation_v2(db, keyFunction, encoding, this, &SqliteRows::compareKeys, nullptr)
+                                == SQLITE_OK;
+        if (!registered) m_db.fail(QStringLiteral("Cannot read database"));
         QStringList terms;
         for (int field : keyFields) {
             const QString arguments = u'(' + quotedIdentifier(m_fields.at(field).name) + QStringLiteral(", ")
-                                      + QString::number(int(m_fields.at(field).kind)) + u')';
-            terms << QLatin1String(keyFunction) + arguments;
+                                      + QString::number(int(m_fields.at(field).kind)) + QStringLiteral(") COLLATE ");
+            terms << QLatin1String(keyFunction) + arguments + QLatin1String(keyFunction);
         }
         terms << m_rowId;
         m_walk = std::make_unique<Statement>(m_db, QStringLiteral("SELECT %1, * FROM %2 ORDER BY %3")
@@ -340,8 +349,43 @@ private:
         QString text;
         QVariant moment;
         std::vector<char> key;
+        // A database that keeps its texts in UTF-16 turns the keys into UTF-16
+        // as if they were UTF-8: there each byte is written as the character
+        // of that number, which keeps the order of the bytes.
+        bool keysAsCharacters = false;
+        quint64 comparisons = 0;
+        bool stopping = false;
     };
     static constexpr const char *keyFunction = "tagloom_key";
+
+    static bool storesUtf8(sqlite3 *db)
+    {
+        sqlite3_stmt *pragma = nullptr;
+        bool utf8 = true;
+        if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &pragma, nullptr) == SQLITE_OK && sqlite3_step(pragma) == SQLITE_ROW)
+            utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(pragma, 0)), "UTF-8") == 0;
+        sqlite3_finalize(pragma);
+        return utf8;
+    }
+
+    // Keys compare byte by byte, a key that begins another first; in UTF-16
+    // each character is one key byte with a zero beside it, so the bytes keep
+    // their order there too. Once the stop check says stop, the comparisons
+    // end the sort quickly and the statement is interrupted.
+    static int compareKeys(void *rows, int leftLength, const void *left, int rightLength, const void *right)
+    {
+        auto *self = static_cast<SqliteRows *>(rows);
+        Ordering &o = *self->m_ordering;
+        if (o.stopping) return 0;
+        if (++o.comparisons % comparisonsBetweenStopChecks == 0 && onProgress(self)) {
+            o.stopping = true;
+            sqlite3_interrupt(self->m_db.handle());
+            return 0;
+        }
+        const int common = std::min(leftLength, rightLength);
+        const int bytes = common > 0 ? std::memcmp(left, right, size_t(common)) : 0;
+        return bytes != 0 ? bytes : leftLength - rightLength;
+    }
 
     TableValue orderedValue(sqlite3_value **arguments)
     {
@@ -397,7 +441,26 @@ private:
             key.insert(key.end(), value.bytes.begin(), value.bytes.end());
             break;
         }
+        if (self->m_ordering->keysAsCharacters) widenToCharacters(key);
         sqlite3_result_text64(context, key.data(), sqlite3_uint64(key.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    // Each byte of 0x80 and above as the UTF-8 of the character of that number.
+    static void widenToCharacters(std::vector<char> &key)
+    {
+        const size_t high = size_t(std::count_if(key.begin(), key.end(), [](char byte) { return byte < 0; }));
+        if (high == 0) return;
+        size_t to = key.size() + high;
+        key.resize(to);
+        for (size_t from = key.size() - high; from-- > 0;) {
+            const auto byte = static_cast<unsigned char>(key[from]);
+            if (byte < 0x80) {
+                key[--to] = char(byte);
+            } else {
+                key[--to] = char(0x80 | (byte & 0x3F));
+                key[--to] = char(0xC0 | (byte >> 6));
+            }
+        }
     }
 
     Database m_db;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <sys/stat.h>
 
 namespace {
 quint16 le16(QByteArrayView bytes, qsizetype at)
@@ -102,6 +103,19 @@ int countOutsideQuotes(QByteArrayView line, char separator)
     return count;
 }
 
+// What a path that is neither a regular file nor a folder names.
+std::optional<QString> specialFileKind(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        return std::nullopt;
+    if (S_ISFIFO(info.st_mode)) return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISCHR(info.st_mode)) return QStringLiteral("a character device");
+    if (S_ISBLK(info.st_mode)) return QStringLiteral("a block device");
+    if (S_ISSOCK(info.st_mode)) return QStringLiteral("a socket");
+    return QStringLiteral("a special file");
+}
+
 bool hasTableName(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -140,6 +154,9 @@ std::unique_ptr<TableReader> readerForFile(const QString &path)
     QFile file(path);
     if (QFileInfo(path).isDir())
         throw Failure(QStringLiteral("Cannot open file \"%1\". It is a folder").arg(path));
+    // Reading a FIFO or a device would wait for its writer, or never end.
+    if (const std::optional<QString> kind = specialFileKind(path))
+        throw Failure(QStringLiteral("Cannot open file \"%1\". It is %2, not a file that holds a table").arg(path, *kind));
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     const QByteArray head = file.read(65536);

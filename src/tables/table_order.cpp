@@ -276,13 +276,25 @@ int TableIndex::compare(const char *a, const char *b) const
     return 0;
 }
 
-void TableIndex::sort()
+bool TableIndex::sort(const std::function<bool()> &stopRequested)
 {
-    // References grow with every record added, so they settle ties in the table's order.
-    std::sort(m_entries.begin(), m_entries.end(), [this](quint32 a, quint32 b) {
-        const int result = compare(entry(a), entry(b));
-        return result != 0 ? result < 0 : a < b;
-    });
+    struct Stopped {};
+    constexpr int comparisonsBetweenChecks = 4096;
+    int untilCheck = comparisonsBetweenChecks;
+    try {
+        // References grow with every record added, so they settle ties in the table's order.
+        std::sort(m_entries.begin(), m_entries.end(), [&](quint32 a, quint32 b) {
+            if (stopRequested && --untilCheck == 0) {
+                untilCheck = comparisonsBetweenChecks;
+                if (stopRequested()) throw Stopped{};
+            }
+            const int result = compare(entry(a), entry(b));
+            return result != 0 ? result < 0 : a < b;
+        });
+    } catch (const Stopped &) {
+        return false;
+    }
+    return true;
 }
 
 qint64 TableIndex::position(qsizetype at) const

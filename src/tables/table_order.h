@@ -2,6 +2,7 @@
 #include "tables/table_rows.h"
 #include "tables/text_collation_keys.h"
 #include <QCollator>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,10 @@ public:
     // Adds the current record of rows, found again later at position (0 or more).
     // Throws Failure when the index would pass what 32-bit references reach.
     void add(TableRows &rows, qint64 position);
-    void sort();
+    // Sorts the entries; asks stopRequested every few thousand comparisons
+    // (a sort of a million texts takes seconds) and gives up with false when
+    // it says to stop, the entries then in no particular order.
+    bool sort(const std::function<bool()> &stopRequested = {});
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
     qint64 position(qsizetype at) const;

@@ -7,6 +7,8 @@
 namespace {
 const QString prefix = QStringLiteral("Table1: ");
 constexpr qint64 progressEvery = 4096;
+constexpr qint64 recordsBetweenClockLooks = 16;
+constexpr qint64 millisecondsBetweenReports = 50;
 
 // Runs a reader step, putting the component's name in front of its failure.
 template <typename Step>
@@ -38,7 +40,10 @@ QString displayTextOf(const QVariant &value, TableField::Kind kind)
     return DisplayTexts().text(value, kind);
 }
 
-TableSource::TableSource() = default;
+TableSource::TableSource()
+{
+    m_sinceProgress.start();
+}
 TableSource::~TableSource() = default;
 
 void TableSource::close()
@@ -178,7 +183,8 @@ void TableSource::buildIndex()
             ++m_walked;
             reportProgress();
         }
-        index->sort();
+        // The sort's length is not known ahead: told as an unknown total.
+        if (!index->sort([this] { return m_progress && !m_progress(m_walked, -1); })) throw TableReadCancelled{};
     });
     m_index = std::move(index);
     m_heldRecords = std::move(held);
@@ -192,10 +198,16 @@ void TableSource::releaseIndex()
     m_indexAt = 0;
 }
 
+// Asked every few thousand records, and every few dozen milliseconds of a
+// slow read, so that a stop is heard at once whatever a record costs.
 void TableSource::reportProgress()
 {
-    if (m_progress && m_walked % progressEvery == 0 && !m_progress(m_walked, m_rows->expectedCount()))
-        throw TableReadCancelled{};
+    if (!m_progress) return;
+    if (m_walked % progressEvery != 0
+        && (m_walked % recordsBetweenClockLooks != 0 || !m_sinceProgress.hasExpired(millisecondsBetweenReports)))
+        return;
+    m_sinceProgress.start();
+    if (!m_progress(m_walked, m_rows->expectedCount())) throw TableReadCancelled{};
 }
 
 int TableSource::fieldCount() const

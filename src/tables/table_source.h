@@ -1,5 +1,6 @@
 #pragma once
 #include "tables/table_rows.h"
+#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -43,8 +44,10 @@ class TableSource {
 public:
     // Asked when a file holds several tables; nothing keeps no choice.
     using TableChooser = std::function<std::optional<QString>(const QStringList &tableNames)>;
-    // Told how many records were read so far of how many (-1 when unknown);
-    // returning false stops the read with TableReadCancelled.
+    // Told how many records were read so far of how many (-1 when unknown,
+    // as while the records are being sorted); asked several times a second
+    // while the work goes on. Returning false stops the read with
+    // TableReadCancelled.
     using Progress = std::function<bool(qint64 done, qint64 expected)>;
 
     TableSource();
@@ -115,6 +118,7 @@ private:
     bool m_atEnd = true;
     bool m_onFirstRecord = false; // first() was the last move of the walk
     qint64 m_walked = 0;
+    QElapsedTimer m_sinceProgress;
     std::unique_ptr<const DisplayTexts> m_texts; // the user's formats as at open
     // The order of a reader that cannot order by itself; released when a walk
     // reaches the end, built again by the next first().

@@ -1,5 +1,7 @@
 #include "text/stored_text_pieces.h"
+#include "text/encoding_detection.h"
 #include "text/single_byte_code_page.h"
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -26,14 +28,24 @@ bool printableAscii(quint64 word) { return ((word | (word - 0x20 * kOnes)) & kHi
 
 bool continuationByte(Byte byte) { return (byte & 0xC0) == 0x80; }
 
-// Counts over stored bytes from which both editor forms follow.
+// Counts over stored bytes from which the editor forms follow, in UTF-8 or
+// in any of the single-byte code pages.
 struct Counts {
     qint64 bytes = 0;
     qint64 breakExtra = 0;       // lone CRs and lone LFs, which become two bytes
-    qint64 codePageExtra = 0;    // UTF-8 bytes beyond one for each byte taken in the single-byte code page
     qint64 utf8Units = 0;        // UTF-16 units of the bytes taken as UTF-8, line breaks as they are
+    std::array<qint64, 256> byteCounts{}; // each byte above 0x7F, counted once (some others too)
 
-    void add(QByteArrayView piece, const SingleByteCodePage &page)
+    // UTF-8 bytes beyond one for each byte taken in the single-byte code page.
+    qint64 codePageExtra(const SingleByteCodePage &page) const
+    {
+        qint64 extra = 0;
+        for (int byte = 0x80; byte < 0x100; ++byte)
+            extra += byteCounts[byte] * (page.utf8Length(static_cast<Byte>(byte)) - 1);
+        return extra;
+    }
+
+    void add(QByteArrayView piece)
     {
         const auto *p = reinterpret_cast<const Byte *>(piece.data());
         const Byte *end = p + piece.size();
@@ -48,7 +60,7 @@ struct Counts {
                 if (!noControlByte(word))
                     break;
                 for (int k = 0; k < 8; ++k)
-                    codePageExtra += page.utf8Length(p[k]) - 1;
+                    ++byteCounts[p[k]];
                 const int continuations = std::popcount(word & ~(word << 1) & kHighBits);
                 const int fourByteLeads = std::popcount(word & (word << 1) & (word << 2) & (word << 3) & kHighBits);
                 utf8Units += 8 - continuations + fourByteLeads;
@@ -66,7 +78,7 @@ struct Counts {
             } else if (c == '\n') {
                 ++breakExtra;
             }
-            codePageExtra += page.utf8Length(c) - 1;
+            ++byteCounts[c];
             utf8Units += !continuationByte(c) + (c >= 0xF0);
         }
     }
@@ -124,9 +136,9 @@ StoredTextPieces::StoredTextPieces(RawPieces &raw, TextEncoding encoding) : m_ra
 
 void StoredTextPieces::scan(bool detect)
 {
-    // The bytes are measured both ways; a found encoding is windows-1251 or UTF-8.
-    const SingleByteCodePage &page = singleByteCodePage(m_encoding);
+    // The bytes are measured for every encoding; the one found is known only at the end.
     Counts counts;
+    EncodingDetection::Sample sample;
     bool first = true;
     bool valid = true;
     bool multiByte = false;
@@ -147,17 +159,19 @@ void StoredTextPieces::scan(bool detect)
                 valid = isValidUtf8(piece, &pieceMultiByte);
                 multiByte = multiByte || pieceMultiByte;
             }
+            if (m_encoding != TextEncoding::Utf8WithBom)
+                sample.add(piece);
         }
         first = false;
-        counts.add(piece, page);
+        counts.add(piece);
         if (last)
             break;
     }
     if (detect && m_encoding != TextEncoding::Utf8WithBom)
-        m_encoding = valid && multiByte ? TextEncoding::Utf8 : TextEncoding::Windows1251;
+        m_encoding = valid && multiByte ? TextEncoding::Utf8 : EncodingDetection::codePage(sample.bytes());
     m_textBytes = counts.bytes;
     if (isSingleByte(m_encoding)) {
-        m_utf8Size = counts.bytes + counts.codePageExtra + counts.breakExtra;
+        m_utf8Size = counts.bytes + counts.codePageExtra(singleByteCodePage(m_encoding)) + counts.breakExtra;
         m_units = counts.bytes + counts.breakExtra;
     } else {
         m_utf8Size = counts.bytes + counts.breakExtra;

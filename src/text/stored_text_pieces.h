@@ -9,8 +9,8 @@
 // editor form; the second converts it a piece at a time.
 class StoredTextPieces {
 public:
-    // The text ends at the first NUL; its encoding is found as detectEncoding
-    // finds it, and a byte-order mark is left out.
+    // The text ends at the first NUL; its encoding is found as
+    // EncodingDetection::detect finds it, and a byte-order mark is left out.
     explicit StoredTextPieces(RawPieces &raw);
     // All the bytes, in a known encoding, taken as they are.
     StoredTextPieces(RawPieces &raw, TextEncoding encoding);

@@ -80,40 +80,73 @@ bool encodingHolds(TextEncoding encoding, char32_t codePoint)
     return !isSingleByte(encoding) || singleByteCodePage(encoding).holds(codePoint);
 }
 
+namespace {
+// The length of the valid UTF-8 sequence at p (1 for ASCII), 0 when none starts there.
+int validUtf8SequenceLength(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    if (c < 0x80) return 1;
+    int extra;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+    else return 0;
+    if (end - p <= extra) return 0;
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return extra + 1;
+}
+
+// Skips ASCII quickly, eight bytes at a time.
+const unsigned char *pastAsciiWords(const unsigned char *p, const unsigned char *end)
+{
+    while (end - p >= 8) {
+        quint64 chunk;
+        memcpy(&chunk, p, 8);
+        if (chunk & 0x8080808080808080ULL) break;
+        p += 8;
+    }
+    return p;
+}
+} // namespace
+
 bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte)
 {
     bool multi = false;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
-    while (p < end) {
-        // Skip ASCII quickly, eight bytes at a time.
-        while (end - p >= 8) {
-            quint64 chunk;
-            memcpy(&chunk, p, 8);
-            if (chunk & 0x8080808080808080ULL) break;
-            p += 8;
-        }
-        if (p >= end) break;
-        const unsigned char c = *p;
-        if (c < 0x80) { ++p; continue; }
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
-        else return false;
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
+    while ((p = pastAsciiWords(p, end)) < end) {
+        if (*p < 0x80) { ++p; continue; }
+        const int length = validUtf8SequenceLength(p, end);
+        if (length == 0) return false;
         multi = true;
-        p += extra + 1;
+        p += length;
     }
     if (hasMultiByte) *hasMultiByte = multi;
     return true;
+}
+
+qint64 invalidUtf8Bytes(QByteArrayView bytes)
+{
+    qint64 invalid = 0;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while ((p = pastAsciiWords(p, end)) < end) {
+        // A byte that starts no valid sequence is counted and the next byte tried.
+        const int length = validUtf8SequenceLength(p, end);
+        if (length == 0) {
+            ++invalid;
+            ++p;
+        } else {
+            p += length;
+        }
+    }
+    return invalid;
 }
 
 TextEncoding detectEncoding(QByteArrayView bytes)

@@ -15,6 +15,9 @@ struct DecodedText {
 // least one multi-byte sequence; windows-1251 otherwise.
 TextEncoding detectEncoding(QByteArrayView bytes);
 bool isValidUtf8(QByteArrayView bytes, bool *hasMultiByte = nullptr);
+// Bytes that belong to no valid UTF-8 sequence: the ones a UTF-8 reading
+// replaces with U+FFFD.
+qint64 invalidUtf8Bytes(QByteArrayView bytes);
 
 bool hasUtf8Bom(QByteArrayView bytes);
 // The bytes without a leading byte-order mark when the encoding has one.

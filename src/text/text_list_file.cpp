@@ -72,6 +72,11 @@ StreamedWrite::StreamedWrite(const QString &path) : m_path(path)
     if (const std::optional<QString> reason = m_stream.open(path)) fail(*reason);
 }
 
+void StreamedWrite::append(QByteArrayView bytes)
+{
+    if (const std::optional<QString> reason = m_stream.append(bytes)) fail(*reason);
+}
+
 void StreamedWrite::commit()
 {
     if (const std::optional<QString> reason = m_stream.commit()) fail(*reason);

@@ -26,11 +26,13 @@ QByteArray toBytes(const QStringList &lines, TextEncoding encoding = TextEncodin
 void write(const QString &path, const QStringList &lines, TextEncoding encoding = TextEncoding::Windows1251);
 
 // A file written chunk by chunk, appearing only when complete; failures are
-// thrown as writeBytes throws them. Dropped without commit, it writes nothing.
+// thrown as writeBytes throws them, the first failed chunk at once, so that
+// a writer that would go on without end stops there. Dropped without commit,
+// it writes nothing and leaves no temporary file.
 class StreamedWrite {
 public:
     explicit StreamedWrite(const QString &path);
-    void append(QByteArrayView bytes) { m_stream.append(bytes); }
+    void append(QByteArrayView bytes);
     void commit();
 
 private:

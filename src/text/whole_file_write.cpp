@@ -1,9 +1,10 @@
 #include "text/whole_file_write.h"
+#include "text/system_reason.h"
+#include "text/write_target.h"
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,20 +13,8 @@
 namespace WholeFileWrite {
 namespace {
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool isSpecialFile(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
-}
-
-// Writes all of bytes to the descriptor, retrying short writes and signals.
+// Writes all of bytes to the descriptor, retrying short writes and signals;
+// a write that stops part-way gives the reason of the call that failed.
 std::optional<QString> writeAll(int fd, QByteArrayView bytes)
 {
     const char *p = bytes.data();
@@ -51,20 +40,209 @@ std::optional<QString> syncToDisk(int fd)
     return std::nullopt;
 }
 
-std::optional<QString> writeSpecial(const QString &path, QByteArrayView bytes)
+// Makes a rename in the folder last: the folder's own entry is synced.
+std::optional<QString> syncFolder(const QByteArray &folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return systemReason(errno);
-    std::optional<QString> failure = writeAll(fd, bytes);
-    if (::close(fd) != 0 && !failure && errno != EINTR) failure = systemReason(errno);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt; // a folder that cannot be read cannot be synced by us either
+    std::optional<QString> failure = syncToDisk(fd);
+    ::close(fd);
     return failure;
+}
+
+// The process's umask, read without changing it (umask() would, for a moment,
+// for every thread).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return mode_t(mask & 0777);
+        }
+    }
+    return 022;
+}
+
+bool isSpecialFile(const QByteArray &path)
+{
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+bool canLinkUnnamedFiles()
+{
+    return ::access("/proc/self/fd", X_OK) == 0;
 }
 
 } // namespace
 
+struct Streaming::Target {
+    QByteArray path; // the file the bytes end in, links followed
+    int fd = -1;
+    bool special = false;
+    off_t written = 0;
+    off_t synced = 0;
+    QByteArray temporaryPath; // the temporary file's name, while it has one
+    std::optional<mode_t> keptMode;
+    std::optional<QString> failure;
+
+    // Puts the bytes on the disk as they come, every few megabytes, so that
+    // the sync at commit is short: a large page would otherwise wait there
+    // for seconds, where nobody can stop it, and the system's cache would
+    // fill with it.
+    std::optional<QString> syncAsWritten()
+    {
+        constexpr off_t stretch = off_t(16) << 20;
+        if (written - synced < stretch) return std::nullopt;
+        synced = written;
+        if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) return systemReason(errno);
+        return std::nullopt;
+    }
+
+    ~Target()
+    {
+        if (fd >= 0) ::close(fd);
+        if (!temporaryPath.isEmpty()) ::unlink(temporaryPath.constData());
+    }
+
+    // A temporary file beside the target; without a name where the file
+    // system allows, so that nothing is left behind whatever ends the program.
+    std::optional<QString> createTemporary()
+    {
+        if (canLinkUnnamedFiles()) {
+            fd = ::open(parentFolder(path).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd >= 0) return std::nullopt;
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return systemReason(errno);
+        }
+        QByteArray name = path + ".XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return systemReason(errno);
+        temporaryPath = name;
+        return std::nullopt;
+    }
+
+    // Gives an unnamed temporary file its place: the target's own name when
+    // there was no file yet (refused, atomically, should one have come
+    // meanwhile), otherwise a name beside the target to rename over it.
+    // linked is set when the file already stands under the target's name.
+    std::optional<QString> placeTemporary(bool &linked)
+    {
+        linked = false;
+        if (!temporaryPath.isEmpty()) return std::nullopt;
+        const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
+        const auto link = [&source](const QByteArray &name) {
+            return ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+        };
+        if (!keptMode) {
+            if (link(path)) {
+                linked = true;
+                return std::nullopt;
+            }
+            if (errno != EEXIST) return systemReason(errno);
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            if (link(name)) {
+                temporaryPath = name;
+                return std::nullopt;
+            }
+            if (errno != EEXIST) return systemReason(errno);
+        }
+        return systemReason(EEXIST);
+    }
+};
+
+Streaming::Streaming() = default;
+
+Streaming::~Streaming()
+{
+    cancel();
+}
+
+std::optional<QString> Streaming::open(const QString &path)
+{
+    cancel();
+    const WriteTarget where = writeTargetOf(path);
+    if (where.refusal) return where.refusal;
+    auto target = std::make_unique<Target>();
+    target->path = where.path;
+    const QByteArray given = QFile::encodeName(path);
+    struct stat info {};
+    const bool exists = ::stat(where.path.constData(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) return systemReason(EISDIR);
+    // A device, a FIFO or a terminal takes the bytes as they come, also one
+    // reached through a link that the kernel alone resolves (/dev/stdout to a pipe).
+    if (exists ? !S_ISREG(info.st_mode) : isSpecialFile(given)) {
+        target->fd = ::open((exists ? where.path : given).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (target->fd < 0) return systemReason(errno);
+        target->special = true;
+        m_target = std::move(target);
+        return std::nullopt;
+    }
+    if (exists) {
+        // A file the user may not write is not replaced behind its back.
+        if (::access(where.path.constData(), W_OK) != 0) return systemReason(errno);
+        target->keptMode = info.st_mode & 07777;
+    }
+    if (std::optional<QString> failure = target->createTemporary()) return failure;
+    m_target = std::move(target);
+    return std::nullopt;
+}
+
+std::optional<QString> Streaming::append(QByteArrayView bytes)
+{
+    if (!m_target) return QStringLiteral("The file is not open");
+    Target &target = *m_target;
+    if (target.failure || bytes.isEmpty()) return target.failure;
+    target.failure = writeAll(target.fd, bytes);
+    if (!target.failure && !target.special) {
+        target.written += off_t(bytes.size());
+        target.failure = target.syncAsWritten();
+    }
+    return target.failure;
+}
+
+std::optional<QString> Streaming::commit()
+{
+    if (!m_target) return QStringLiteral("The file is not open");
+    const std::unique_ptr<Target> target = std::move(m_target);
+    if (target->failure) return target->failure;
+    if (target->special) {
+        const int fd = std::exchange(target->fd, -1);
+        if (::close(fd) != 0 && errno != EINTR) return systemReason(errno);
+        return std::nullopt;
+    }
+    if (std::optional<QString> failure = syncToDisk(target->fd)) return failure;
+    // Permissions are not worth a failed save: a file system without them keeps the temporary file's.
+    const mode_t mode = target->keptMode.value_or(0666 & ~currentUmask());
+    if (::fchmod(target->fd, mode) != 0) { /* kept as created, private */ }
+    bool linked = false;
+    if (std::optional<QString> failure = target->placeTemporary(linked)) return failure;
+    if (::close(std::exchange(target->fd, -1)) != 0 && errno != EINTR) {
+        const int error = errno;
+        if (linked) ::unlink(target->path.constData()); // not the bytes that were meant
+        return systemReason(error);
+    }
+    if (!linked) {
+        if (::rename(target->temporaryPath.constData(), target->path.constData()) != 0) return systemReason(errno);
+        target->temporaryPath.clear();
+    }
+    return syncFolder(parentFolder(target->path));
+}
+
+void Streaming::cancel()
+{
+    m_target.reset();
+}
+
 std::optional<QString> writeInPlace(const QString &path, QByteArrayView bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const WriteTarget where = writeTargetOf(path);
+    if (where.refusal) return where.refusal;
+    const int fd = ::open(where.path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return systemReason(errno);
     struct stat info {};
     std::optional<QString> failure;
@@ -86,109 +264,21 @@ std::optional<QString> writeInPlace(const QString &path, QByteArrayView bytes)
     return failure;
 }
 
-namespace {
-
-std::optional<QString> writeThroughTemporary(const QString &path, QByteArrayView bytes)
-{
-    Streaming stream;
-    if (const std::optional<QString> failure = stream.open(path)) return failure;
-    stream.append(bytes);
-    return stream.commit();
-}
-
-bool folderTakesNewFiles(const QString &path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::access(folder.constData(), W_OK | X_OK) == 0;
-}
-
-} // namespace
-
-struct Streaming::Target {
-    QSaveFile file;
-    int specialFd = -1;
-    std::optional<QString> failure;
-    explicit Target(const QString &path) : file(path) {}
-    ~Target()
-    {
-        if (specialFd >= 0) ::close(specialFd);
-    }
-};
-
-Streaming::Streaming() = default;
-
-Streaming::~Streaming()
-{
-    cancel();
-}
-
-std::optional<QString> Streaming::open(const QString &path)
-{
-    cancel();
-    m_target = std::make_unique<Target>(path);
-    if (isSpecialFile(path)) {
-        m_target->specialFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-        if (m_target->specialFd < 0) {
-            const QString reason = systemReason(errno);
-            m_target.reset();
-            return reason;
-        }
-        return std::nullopt;
-    }
-    if (!m_target->file.open(QIODevice::WriteOnly)) {
-        const QString reason = m_target->file.errorString();
-        m_target.reset();
-        return reason;
-    }
-    return std::nullopt;
-}
-
-void Streaming::append(QByteArrayView bytes)
-{
-    if (!m_target || m_target->failure || bytes.isEmpty()) return;
-    if (m_target->specialFd >= 0) {
-        m_target->failure = writeAll(m_target->specialFd, bytes);
-    } else if (m_target->file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        m_target->failure = m_target->file.errorString();
-    }
-}
-
-std::optional<QString> Streaming::commit()
-{
-    if (!m_target) return QStringLiteral("The file is not open");
-    std::unique_ptr<Target> target = std::move(m_target);
-    if (target->specialFd >= 0) {
-        std::optional<QString> failure = target->failure;
-        const int fd = std::exchange(target->specialFd, -1);
-        if (::close(fd) != 0 && !failure && errno != EINTR) failure = systemReason(errno);
-        return failure;
-    }
-    QSaveFile &file = target->file;
-    if (!target->failure && !file.flush()) target->failure = file.errorString();
-    // QSaveFile ignores a failed sync and renames anyway; check it ourselves.
-    if (!target->failure) target->failure = syncToDisk(file.handle());
-    if (target->failure) {
-        file.cancelWriting();
-        return target->failure;
-    }
-    if (!file.commit()) return file.errorString();
-    return std::nullopt;
-}
-
-void Streaming::cancel()
-{
-    if (!m_target) return;
-    if (m_target->specialFd < 0) m_target->file.cancelWriting();
-    m_target.reset();
-}
-
 std::optional<QString> write(const QString &path, QByteArrayView bytes, DirectFallback fallback)
 {
-    if (isSpecialFile(path))
-        return writeSpecial(path, bytes);
-    if (fallback == DirectFallback::Allowed && !folderTakesNewFiles(path) && QFileInfo(path).isFile())
-        return writeInPlace(path, bytes);
-    return writeThroughTemporary(path, bytes);
+    if (fallback == DirectFallback::Allowed) {
+        const WriteTarget where = writeTargetOf(path);
+        if (where.refusal) return where.refusal;
+        struct stat info {};
+        const QByteArray folder = parentFolder(where.path);
+        if (::stat(where.path.constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && ::access(folder.constData(), W_OK | X_OK) != 0)
+            return writeInPlace(path, bytes);
+    }
+    Streaming stream;
+    if (std::optional<QString> failure = stream.open(path)) return failure;
+    if (std::optional<QString> failure = stream.append(bytes)) return failure;
+    return stream.commit();
 }
 
 } // namespace WholeFileWrite

@@ -8,12 +8,18 @@
 // and never reports success before the bytes are on disk.
 //
 // A regular file (or a new one) is written to a temporary file beside it,
-// flushed and synced, and renamed over the target only when all of that
-// succeeded. A target that is not a regular file (a device, a FIFO, a
-// terminal) is written directly. Where the folder cannot take the temporary
-// file but the file itself is writable, DirectFallback::Allowed writes the
-// file in place: the room for the new bytes is reserved first, so a full disk
-// leaves the old bytes untouched.
+// flushed and synced, renamed over the target only when all of that
+// succeeded, and the folder is synced after the rename, so that the new name
+// survives a power cut too. A new file takes the permissions the umask
+// leaves; a replaced one keeps its own. A target that is not a regular file (a
+// device, a FIFO, a terminal) is written directly. Where the folder cannot
+// take the temporary file but the file itself is writable,
+// DirectFallback::Allowed writes the file in place: the room for the new bytes
+// is reserved first, so a full disk leaves the old bytes untouched.
+//
+// Symbolic links at the target are followed only as writeTargetOf allows
+// (write_target.h). Every failure is the system's reason, also for a write
+// that stopped part-way.
 namespace WholeFileWrite {
 
 enum class DirectFallback { Refused, Allowed };
@@ -29,8 +35,9 @@ std::optional<QString> writeInPlace(const QString &path, QByteArrayView bytes);
 
 // The same write taken in pieces: open, append chunk after chunk, commit. A
 // regular file appears (or replaces the old one) only at commit, after the
-// flush and sync succeeded; a writer dropped without commit leaves the old
-// file as it was. A special file is written directly as the chunks come.
+// sync succeeded; a writer dropped without commit leaves the old file as it
+// was and no temporary file behind. A special file is written directly as the
+// chunks come.
 class Streaming {
 public:
     Streaming();
@@ -40,8 +47,9 @@ public:
 
     // The system's reason when the target cannot be opened.
     std::optional<QString> open(const QString &path);
-    // The first failure is kept and reported by commit; later chunks are dropped.
-    void append(QByteArrayView bytes);
+    // The first failure, at once and for every later chunk, which is dropped;
+    // commit reports it too. A caller that writes without end stops at it.
+    std::optional<QString> append(QByteArrayView bytes);
     std::optional<QString> commit();
     // Drops what was written: the target keeps its old bytes.
     void cancel();

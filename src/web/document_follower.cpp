@@ -2,6 +2,7 @@
 #include "web/followed_document.h"
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 DocumentFollower::DocumentFollower(QObject *parent) : QObject(parent)
 {
@@ -15,8 +16,10 @@ void DocumentFollower::setDocument(FollowedDocument *document)
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
     m_document = document;
-    if (m_document)
+    if (m_document) {
         connect(m_document, &FollowedDocument::changed, this, &DocumentFollower::documentChanged);
+        connect(m_document, &FollowedDocument::replaced, this, &DocumentFollower::documentReplaced);
+    }
 }
 
 void DocumentFollower::setOn(bool on)
@@ -24,7 +27,7 @@ void DocumentFollower::setOn(bool on)
     m_on = on;
     m_quiet.stop();
     if (on)
-        renderNow();
+        renderAnew();
 }
 
 QUrl DocumentFollower::baseUrlFor(const QString &savePath, const QString &workingFolder)
@@ -37,7 +40,23 @@ QUrl DocumentFollower::baseUrlFor(const QString &savePath, const QString &workin
 void DocumentFollower::documentChanged()
 {
     if (m_on)
-        m_quiet.start();
+        m_quiet.start(QuietMilliseconds);
+}
+
+// On the next turn of the event loop: the document learns its new file name
+// only after its text has been replaced.
+void DocumentFollower::documentReplaced()
+{
+    if (!m_on)
+        return;
+    m_replaced = true;
+    m_quiet.start(0);
+}
+
+void DocumentFollower::renderAnew()
+{
+    m_replaced = true;
+    renderNow();
 }
 
 void DocumentFollower::renderNow()
@@ -45,5 +64,7 @@ void DocumentFollower::renderNow()
     m_quiet.stop();
     if (!m_on || !m_document)
         return;
-    emit render(m_document->text(), baseUrlFor(m_document->savePath(), QDir::currentPath()));
+    const DocumentShowing showing = std::exchange(m_replaced, false) ? DocumentShowing::Replaced
+                                                                      : DocumentShowing::Edited;
+    emit render(m_document->text(), baseUrlFor(m_document->savePath(), QDir::currentPath()), showing);
 }

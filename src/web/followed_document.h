@@ -12,7 +12,11 @@ public:
     virtual QString savePath() const = 0;
 
 signals:
+    // The text changed by an edit.
     void changed();
+    // The document was given a whole text of its own: another file opened, a
+    // new document, the file read again.
+    void replaced();
 };
 
 // Where the preview window keeps whether it follows the document.

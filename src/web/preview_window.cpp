@@ -6,6 +6,7 @@
 #include "platform/message_boxes.h"
 #include "platform/seams.h"
 #include "platform/web_view.h"
+#include "web/answer_watch.h"
 #include "web/document_follower.h"
 #include "web/followed_document.h"
 #include "web/view_crash_notice.h"
@@ -21,6 +22,7 @@
 
 namespace {
 const QString pageFilter = QStringLiteral("*.HTM|*.htm|*.HTML|*.html|*.SHTML|*.shtml");
+const QString followCaption = QStringLiteral("Следить за документом");
 }
 
 TForm2::TForm2(QWidget *parent)
@@ -40,7 +42,7 @@ TForm2::TForm2(QWidget *parent)
     N1 = MainMenu1->addAction(QStringLiteral("Открыть веб-страницу"));
     N1->setObjectName(QStringLiteral("N1"));
     connect(N1, &QAction::triggered, this, &TForm2::N1Click);
-    N2 = MainMenu1->addAction(QStringLiteral("Следить за документом"));
+    N2 = MainMenu1->addAction(followCaption);
     N2->setObjectName(QStringLiteral("N2"));
     N2->setCheckable(true);
     N2->setEnabled(false);
@@ -70,6 +72,8 @@ TForm2::TForm2(QWidget *parent)
 
     m_follower = new DocumentFollower(this);
     connect(m_follower, &DocumentFollower::render, this, &TForm2::render);
+    m_answers = new AnswerWatch(this);
+    connect(m_answers, &AnswerWatch::hung, this, &TForm2::pageStoppedAnswering);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -121,6 +125,10 @@ void TForm2::setVisible(bool visible)
         setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     }
     QWidget::setVisible(visible);
+    if (visible)
+        watchAnswersAfresh();
+    else
+        m_answers->stop();
 }
 
 // Before the native window exists: the plugin readies the window for the view
@@ -163,10 +171,16 @@ void TForm2::makeView()
     }
     m_browserLayout->addWidget(m_view->widget());
     m_view->onRendererEnded([this](RendererEnd how, int exitCode) { rendererEnded(how, exitCode); });
+    m_answers->setQuestion([this](std::function<void()> answered) {
+        if (m_view)
+            m_view->askAlive(std::move(answered));
+    });
+    m_answers->setLoading([this] { return m_view && m_view->isLoading(); });
     if (isFollowing())
-        m_follower->renderNow();
+        m_follower->renderAnew();
     else if (!m_pagePath.isEmpty())
         m_view->navigate(QUrl::fromLocalFile(m_pagePath));
+    watchAnswersAfresh();
 }
 
 void TForm2::showFallback(const std::exception &error)
@@ -187,6 +201,7 @@ void TForm2::rendererEnded(RendererEnd how, int exitCode)
         m_browserLayout->addWidget(m_crashNotice);
     }
     m_crashNotice->tell(how, exitCode);
+    m_answers->stop();
     m_view->widget()->hide();
     m_crashNotice->show();
 }
@@ -200,12 +215,28 @@ void TForm2::reloadAfterRendererEnded()
         m_view->reload();
 }
 
+// The page is coming back after its renderer ended: it is watched afresh.
 void TForm2::showViewAgain()
 {
     if (!m_crashNotice || m_crashNotice->isHidden())
         return;
     m_crashNotice->hide();
     m_view->widget()->show();
+    watchAnswersAfresh();
+}
+
+void TForm2::watchAnswersAfresh()
+{
+    if (m_view && isVisible() && (!m_crashNotice || m_crashNotice->isHidden()))
+        m_answers->start();
+}
+
+// Its renderer is ended, and the view tells it as any other end of it: the
+// notice and its reload take the page's place.
+void TForm2::pageStoppedAnswering()
+{
+    if (m_view)
+        m_view->endUnresponsiveRenderer();
 }
 
 void TForm2::N1Click()
@@ -220,6 +251,7 @@ void TForm2::N1Click()
         if (m_view) {
             showViewAgain();
             m_view->navigate(QUrl::fromLocalFile(path));
+            watchAnswersAfresh();
         }
         if (m_fallback)
             m_fallback->setPageKnown(true);
@@ -232,9 +264,11 @@ void TForm2::N2Click()
     runGuarded([this] { follow(N2->isChecked()); });
 }
 
+// The menu bar draws no check box: the caption carries the mark.
 void TForm2::follow(bool on)
 {
     N2->setChecked(on);
+    N2->setText(on ? QStringLiteral("✓ ") + followCaption : followCaption);
     if (on == m_follower->isOn())
         return;
     if (on)
@@ -246,13 +280,13 @@ void TForm2::follow(bool on)
 
 // A page file that cannot be written is reported once; the view keeps the
 // last page shown until a later edit is written.
-void TForm2::render(const QString &html, const QUrl &baseUrl)
+void TForm2::render(const QString &html, const QUrl &baseUrl, DocumentShowing showing)
 {
     if (!m_view)
         return;
     QUrl page;
     try {
-        page = m_pageFile.write(html, baseUrl);
+        page = m_pageFile.write(html);
     } catch (const Failure &failure) {
         if (!std::exchange(m_renderFailureShown, true))
             runGuarded([&] { throw failure; });
@@ -260,7 +294,15 @@ void TForm2::render(const QString &html, const QUrl &baseUrl)
     }
     m_renderFailureShown = false;
     showViewAgain();
-    m_view->showDocument(page, baseUrl);
+    // A page that has stopped answering would take the edit only once it
+    // answers again, if ever: the edited text goes to a fresh page.
+    if (m_answers->isSilent())
+        showing = DocumentShowing::Replaced;
+    m_view->showDocument(page, baseUrl, showing);
+    // An edit leaves the watch counting: a page that hangs while the user
+    // types is still found out.
+    if (showing == DocumentShowing::Replaced || !m_answers->isWatching())
+        watchAnswersAfresh();
 }
 
 void TForm2::openPageInDesktopBrowser()

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+class AnswerWatch;
 class DocumentFollower;
 class FollowSetting;
 class FollowedDocument;
@@ -42,6 +43,8 @@ public:
     ViewFallback *fallback() const { return m_fallback; }
     // Shown in place of the view while its page's process is gone; null until it first went.
     ViewCrashNotice *crashNotice() const { return m_crashNotice; }
+    // Asks the page shown, while the window is visible, whether it still answers.
+    AnswerWatch *answerWatch() const { return m_answers; }
 
     // The document "Следить за документом" follows and where its state is kept.
     void setFollowedDocument(FollowedDocument *document, FollowSetting *setting);
@@ -63,11 +66,13 @@ private:
     void makeView();
     void showFallback(const std::exception &error);
     void follow(bool on);
-    void render(const QString &html, const QUrl &baseUrl);
+    void render(const QString &html, const QUrl &baseUrl, DocumentShowing showing);
     void openPageInDesktopBrowser();
     void rendererEnded(RendererEnd how, int exitCode);
     void reloadAfterRendererEnded();
     void showViewAgain();
+    void watchAnswersAfresh();
+    void pageStoppedAnswering();
 
     QLabel *m_panels[2] = {nullptr, nullptr};
     QVBoxLayout *m_browserLayout = nullptr;
@@ -82,4 +87,5 @@ private:
     QString m_pagePath; // the page last opened with N1
     DocumentFollower *m_follower = nullptr;
     FollowSetting *m_followSetting = nullptr;
+    AnswerWatch *m_answers = nullptr;
 };

@@ -29,6 +29,10 @@ void ViewCrashNotice::tell(RendererEnd how, int exitCode)
 
 QString ViewCrashNotice::text(RendererEnd how, int exitCode)
 {
+    if (how == RendererEnd::Unresponsive)
+        return QStringLiteral("Страница не показывается: она перестала отвечать (похоже, её сценарий выполняется "
+                              "без конца), и процесс встроенного браузера, который её рисовал, остановлен.\n\n"
+                              "Нажмите «Перезагрузить», чтобы показать её снова.");
     const QString ended = how == RendererEnd::Crashed  ? QStringLiteral("аварийно завершился")
                           : how == RendererEnd::Killed ? QStringLiteral("был остановлен")
                                                        : QStringLiteral("завершился с ошибкой");

@@ -1,5 +1,6 @@
 // The web-view plugin: QWebEngineView behind the program's web-view interface.
 #pragma once
+#include "platform/page_folders.h"
 #include "platform/web_view.h"
 #include <QObject>
 
@@ -18,5 +19,6 @@ private:
     void startEngine();
 
     QWebEngineProfile *m_profile = nullptr; // one for every view, owned by the application
+    PageFolders m_folders;                  // what the views' pages may read
     ViewDrawing m_drawing = ViewDrawing::Gpu;
 };

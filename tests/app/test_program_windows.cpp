@@ -1,13 +1,24 @@
 #include "app/program_windows.h"
+#include "app/start_options.h"
+#include "app/start_up.h"
 #include "editor/memo.h"
+#include "shell/status_bar.h"
+#include "shell/tray_feature.h"
 #include "support/main_window_fixture.h"
+#include "support/test_files.h"
 #include "text/text_list_file.h"
+#include "web/document_follower.h"
 #include "web/preview_window.h"
+#include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QToolButton>
 #include "app/qt_translations.h"
 #include <QTranslator>
 #include <QtTest>
+
+enum class DocumentChange { Open, RecentFile, New, Reopen, LargeChange, UndoOfALargeChange };
+Q_DECLARE_METATYPE(DocumentChange)
 
 // The program's window set as start-up builds it, and how the program ends.
 class ProgramWindowsTest : public QObject {
@@ -53,6 +64,47 @@ private slots:
             QVERIFY(all[i]);
             QCOMPARE(all[i]->objectName(), QStringLiteral("TForm%1").arg(i + 1));
             QCOMPARE(all[i]->isHidden(), i != 0); // only the main window is shown
+        }
+    }
+
+    // tagloom --open FILE: the window shows, not the tray, with the file read
+    // as Open reads it (its encoding found); a file that cannot be read is
+    // reported and leaves an empty page, not the start-up document.
+    void openOnTheCommandLineShowsTheFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a KOI8-R page") << "page.html" << "<p>Привет</p>" << "";
+        QTest::newRow("a missing file") << "missing.html" << ""
+                                        << "Cannot open file \"%1\". No such file or directory.";
+    }
+    void openOnTheCommandLineShowsTheFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        QFETCH(QString, message);
+        writeFile(path("page.html"), QByteArray("<p>\xF0\xD2\xC9\xD7\xC5\xD4</p>"));
+        writeFile(path("HTML.txt"), QByteArray("start-up document"));
+        windows.reset();
+        windows = std::make_unique<ProgramWindows>();
+        form = &windows->main();
+        const StartOptions options = StartOptions::fromArguments(QStringList{"tagloom", "--open", path(file)});
+        showMainWindow(*windows, options);
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->tray().isHiddenInTray());
+        QCOMPARE(form->Memo1->documentText(), expected);
+        QVERIFY(!form->Memo1->document().modifiedMark());
+        if (message.isEmpty()) {
+            QVERIFY(seams->boxes.shown.isEmpty());
+            QCOMPARE(form->Memo1->document().encoding(), TextEncoding::Koi8R);
+            QCOMPARE(form->rememberedSavePath(), path(file));
+            QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.html"));
+        } else {
+            QCOMPARE(seams->boxes.shown.size(), qsizetype(1));
+            QCOMPARE(seams->boxes.shown.first().style, BoxRequest::DefaultError);
+            QCOMPARE(seams->boxes.shown.first().text, message.arg(path(file)));
+            QVERIFY(form->rememberedSavePath().isEmpty());
         }
     }
 
@@ -112,6 +164,27 @@ private slots:
         QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
     }
 
+    // The close path's save asks, as Save does, before writing U+FFFD where
+    // the reading replaced bytes; declined, the window stays with the text.
+    void closeWhoseSaveWouldLoseBytesAsksFirst()
+    {
+        TextListFile::writeBytes(path("page.html"), "\xcf\xf0");
+        seams->files.answers.push_back(path("page.html"));
+        form->button(Command::Open)->click();
+        seams->boxes.answers = {BoxYes};
+        form->findChild<QAction *>(QStringLiteral("ReopenInUTF8"))->trigger();
+        MainWindowFixture::typeIntoEditor(*form, "x");
+        seams->boxes.answers = {BoxNo, BoxNo};
+        seams->files.answers.push_back(path("page.html"));
+        form->close();
+        QVERIFY(!closeSequence().closeAccepted());
+        QCOMPARE(seams->boxes.shown.size(), 3);
+        QCOMPARE(seams->boxes.shown.last().kind, BoxKind::Warning);
+        QVERIFY(seams->boxes.shown.last().text.contains(QStringLiteral("исходные байты пропадут")));
+        QCOMPARE(TextListFile::readBytes(path("page.html")), QByteArray("\xcf\xf0"));
+        QVERIFY(form->Memo1->document().modifiedMark());
+    }
+
     void exitFollowsTheMarkAndTheAnswer()
     {
         press(Qt::Key_Escape); // no mark: the close path
@@ -131,10 +204,20 @@ private slots:
         form->menuItem("N11")->trigger();
         QVERIFY(!closeSequence().endedByExit());
         QVERIFY(!closeSequence().closeAccepted());
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         QCOMPARE(TextListFile::readBytes(path("exit.html")), QByteArray("a"));
     }
 
+
+    // Offscreen the screen is 800 x 600, too small for the window's stored place.
+    void windowsOpenInsideTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        QTRY_VERIFY(area.contains(form->frameGeometry()));
+        QCOMPARE(form->size(), QSize(719, 590));
+        for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
+            QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+    }
 
     // Qt's own dialogs, standard buttons and line-edit menus follow the user's language.
     void qtsOwnTextsFollowTheUsersLanguage()
@@ -151,6 +234,84 @@ private slots:
         QVERIFY(cancel.front().unicode() >= 0x400 && cancel.front().unicode() <= 0x4FF);
     }
 
+    // The preview shows what the editor holds after every way the whole text
+    // changes, without a key pressed.
+    void previewFollowsEveryWayTheDocumentChanges_data()
+    {
+        QTest::addColumn<DocumentChange>("change");
+        QTest::newRow("open") << DocumentChange::Open;
+        QTest::newRow("recent file") << DocumentChange::RecentFile;
+        QTest::newRow("new") << DocumentChange::New;
+        QTest::newRow("read again in another encoding") << DocumentChange::Reopen;
+        QTest::newRow("a large change") << DocumentChange::LargeChange;
+        QTest::newRow("undo of a large change") << DocumentChange::UndoOfALargeChange;
+    }
+    void previewFollowsEveryWayTheDocumentChanges()
+    {
+        QFETCH(DocumentChange, change);
+        writeFile(path("a.html"), "<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>"); // windows-1251
+        QVERIFY(QDir().mkpath(path("site")));
+        writeFile(path("site/b.html"), "<p>b</p>");
+        const QByteArray large = QByteArray("<p>строка</p>\r\n").repeated(100000);
+        auto open = [&](const QString &name) {
+            seams->files.answers.push_back(path(name));
+            form->button(Command::Open)->click();
+        };
+        auto *preview = qobject_cast<TForm2 *>(windows->inOrder().at(1));
+        form->button(Command::Preview)->click();
+        QTRY_VERIFY(preview->webView());
+        preview->N2->trigger();
+
+        switch (change) {
+        case DocumentChange::RecentFile:
+            open(QStringLiteral("a.html"));
+            form->button(Command::New)->click();
+            break;
+        case DocumentChange::New:
+        case DocumentChange::Reopen:
+            open(QStringLiteral("a.html"));
+            break;
+        case DocumentChange::UndoOfALargeChange:
+            form->Memo1->document().replaceAsOneChange(large);
+            break;
+        default:
+            break;
+        }
+        QTRY_COMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());
+        const QString before = form->Memo1->documentText();
+        const qsizetype renders = seams->webViews.rendered.size();
+
+        switch (change) {
+        case DocumentChange::Open:
+            open(QStringLiteral("site/b.html"));
+            break;
+        case DocumentChange::RecentFile:
+            form->findChild<QAction *>(QStringLiteral("RecentFile1"))->trigger();
+            break;
+        case DocumentChange::New:
+            form->button(Command::New)->click();
+            break;
+        case DocumentChange::Reopen:
+            form->findChild<QAction *>(QStringLiteral("ReopenInKOI8R"))->trigger();
+            break;
+        case DocumentChange::LargeChange:
+            form->Memo1->document().replaceAsOneChange(large);
+            break;
+        case DocumentChange::UndoOfALargeChange:
+            form->button(Command::Undo)->click();
+            break;
+        }
+        QVERIFY(form->Memo1->documentText() != before);
+        QTRY_COMPARE(seams->webViews.rendered.size(), renders + 1);
+        const RenderedPage &shown = seams->webViews.rendered.last();
+        QCOMPARE(shown.html, form->Memo1->documentText());
+        QCOMPARE(shown.showing, DocumentShowing::Replaced);
+        const QString folder = change == DocumentChange::Open ? path("site/") : QDir::currentPath() + u'/';
+        QCOMPARE(shown.baseUrl, QUrl::fromLocalFile(folder));
+        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QCOMPARE(seams->webViews.rendered.size(), renders + 1);
+    }
+
     void previewFollowsTheEditorAndKeepsTheChoice()
     {
         auto *preview = qobject_cast<TForm2 *>(windows->inOrder().at(1));
@@ -162,10 +323,7 @@ private slots:
         QTRY_COMPARE(seams->webViews.rendered.size(), 1);
         MainWindowFixture::typeIntoEditor(*form, "<b>x</b>");
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
-        // The page file carries a base for the page's relative links before the text.
-        const QString shown = seams->webViews.rendered.last().html;
-        QVERIFY2(shown.startsWith(QStringLiteral("<base href=")) && shown.endsWith(form->Memo1->documentText()),
-                 qPrintable(shown));
+        QCOMPARE(seams->webViews.rendered.last().html, form->Memo1->documentText());
         QCOMPARE(seams->webViews.rendered.last().baseUrl, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
         QVERIFY(TextListFile::read(path("TAGLW.ini")).contains(QStringLiteral("[PREVIEW]")));
 

@@ -17,7 +17,7 @@ const QByteArray kPage = QByteArray("<p>Привет, 世界 😀</p>\r\n<p>вт
 } // namespace
 
 // Texts kept in the recovery folder before they are discarded, the running copy
-// a while after the last change, the list that restores them and the offer at
+// while the text changes, the list that restores them and the offer at
 // the start after a crash.
 class RecoveryCopiesTest : public QObject {
     Q_OBJECT
@@ -131,13 +131,28 @@ private slots:
         chooseNewest();
         restoreItem()->trigger();
         QCOMPARE(form->Memo1->utf8View().toByteArray(), text);
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(form->rememberedSavePath(), QString());
-        QCOMPARE(form->Memo1->encoding(), TextEncoding::Utf8);
+        QCOMPARE(form->Memo1->document().encoding(), TextEncoding::Utf8);
         seams->files.answers.push_back(path("restored.html"));
         form->button(Command::Save)->click();
         QCOMPARE(fileBytes(path("restored.html")), text);
         QVERIFY(seams->boxes.shown.isEmpty());
+    }
+
+    // The kept text comes back with the line ends chosen for its saves.
+    void aKeptTextKeepsItsLineEnds()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("a\r\nb"));
+        form->Memo1->document().setLineEnds(LineEnds::Lf);
+        form->button(Command::New)->click();
+        QCOMPARE(form->Memo1->document().lineEnds(), LineEnds::CrLf);
+        chooseNewest();
+        restoreItem()->trigger();
+        QCOMPARE(form->Memo1->document().lineEnds(), LineEnds::Lf);
+        seams->files.answers.push_back(path("restored.html"));
+        form->button(Command::Save)->click();
+        QCOMPARE(fileBytes(path("restored.html")), QByteArray("a\nb"));
     }
 
     // As New: a modified document is kept first; a restored text left as it is
@@ -172,20 +187,37 @@ private slots:
         QCOMPARE(seams->boxes.shown[0].text, QStringLiteral("Несохранённых текстов нет."));
     }
 
-    void theRunningCopyFollowsTheLastChangeAndGoesWithTheSave()
+    // Typing without a pause never puts the copy off: it comes at most the
+    // delay after the first change it lacks, and again while the typing goes on.
+    void theRunningCopyComesWhileTheTypingGoesOn()
     {
+        qint64 now = 5000;
+        recovery().setSteadyClock([&now] { return now; });
         QTimer &timer = recovery().refreshTimer();
         QCOMPARE(timer.interval(), 30000);
         QVERIFY(!timer.isActive());
         type(QStringLiteral("ab"));
         QVERIFY(timer.isActive());
-        timer.stop();
-        type(QStringLiteral("в"));
-        QVERIFY(timer.isActive()); // each change starts the wait again
-        timer.setInterval(0);
-        QTRY_COMPARE(runningCopy(), QByteArray("abв"));
+        QCOMPARE(timer.interval(), 30000);
+        for (int second = 1; second < 30; ++second) {
+            now += 1000;
+            type(QStringLiteral("в"));
+            QCOMPARE(timer.interval(), 30000 - second * 1000);
+        }
+        now += 1000;
         type(QStringLiteral("г"));
-        QTRY_COMPARE(runningCopy(), QByteArray("abвг"));
+        QCOMPARE(timer.interval(), 0);
+        const QByteArray first = "ab" + QString(29, u'в').toUtf8() + "г";
+        QTRY_COMPARE(runningCopy(), first);
+        QVERIFY(!timer.isActive());
+
+        // The next change waits the whole delay again, counted from itself.
+        now += 100000;
+        type(QStringLiteral("д"));
+        QCOMPARE(timer.interval(), 30000);
+        now += 30000;
+        type(QStringLiteral("е"));
+        QTRY_COMPARE(runningCopy(), first + "де");
         QVERIFY(keptTexts().isEmpty()); // the running copy is not a kept text
 
         seams->files.answers.push_back(path("saved.html"));
@@ -193,6 +225,24 @@ private slots:
         recovery().finishWrites();
         QVERIFY(!QFile::exists(recovery().runningCopyPath()));
         QVERIFY(!timer.isActive());
+    }
+
+    // A change too large for the editor to report as an edit, and its undo,
+    // reach the running copy as typing does.
+    void aWholeTextChangeReachesTheRunningCopy()
+    {
+        qputenv("TAGLOOM_RECOVERY_DELAY_MS", "0");
+        start();
+        qunsetenv("TAGLOOM_RECOVERY_DELAY_MS");
+        type(QStringLiteral("ab"));
+        QTRY_COMPARE(runningCopy(), QByteArray("ab"));
+        const QByteArray large = QByteArray("<p>строка</p>\r\n").repeated(100000);
+        QVERIFY(large.size() > Document::RebuildThreshold);
+        form->Memo1->document().replaceAsOneChange(large);
+        QTRY_COMPARE(runningCopy(), large);
+        form->button(Command::Undo)->click();
+        QCOMPARE(form->Memo1->utf8View(), QByteArrayView("ab"));
+        QTRY_COMPARE(runningCopy(), QByteArray("ab"));
     }
 
     void theDelayCanBeSetForATest()
@@ -229,7 +279,7 @@ private slots:
         QVERIFY(offer.text.endsWith(QStringLiteral("Восстановить его сейчас?")));
         QCOMPARE(keptTexts(), QList<QByteArray>{text}); // listed either way
         QCOMPARE(form->Memo1->utf8View().toByteArray(), answer == BoxYes ? text : QByteArray());
-        QCOMPARE(form->Memo1->modifiedMark(), answer == BoxYes);
+        QCOMPARE(form->Memo1->document().modifiedMark(), answer == BoxYes);
     }
 
     void twoProgramsKeepTheirOwnRunningCopies()
@@ -248,7 +298,7 @@ private slots:
         second.recovery().finishWrites();
         QVERIFY(second.recovery().runningCopyPath() != recovery().runningCopyPath());
         QCOMPARE(runningCopy(), QByteArray("первая"));
-        second.Memo1->newDocument();
+        second.Memo1->document().clear();
         second.recovery().finishWrites();
         QVERIFY(!QFile::exists(second.recovery().runningCopyPath()));
         QCOMPARE(runningCopy(), QByteArray("первая"));

@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(seams.boxes.shown[0].style, BoxRequest::Plain);
         QCOMPARE(seams.boxes.shown[0].caption, "Сообщение о количестве строк");
         QCOMPARE(seams.boxes.shown[0].text, "Количество строк равно " + QString::number(lines));
-        w->Memo1->setModifiedMark(false);
+        w->Memo1->document().setModifiedMark(false);
     }
 
     void timerSwitches()

@@ -155,6 +155,41 @@ private slots:
         QCOMPARE(StartOptions::fromArguments(arguments).hideToTray, hideToTray);
     }
 
+    void openArgumentShowsTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("openPath");
+        QTest::addColumn<bool>("hideToTray");
+        QTest::newRow("--open FILE") << QStringList{"tagloom", "--open", "/tmp/a b.html"} << int(StartOptions::StartWindow)
+                                     << "/tmp/a b.html" << false;
+        QTest::newRow("a file that looks like an option") << QStringList{"tagloom", "--open", "-x.html"}
+                                                          << int(StartOptions::StartWindow) << "-x.html" << false;
+        // A desktop entry's %f gives nothing when the program is started without a file.
+        QTest::newRow("--open without a file") << QStringList{"tagloom", "--open"} << int(StartOptions::StartWindow)
+                                               << "" << false;
+        QTest::newRow("--open with two files") << QStringList{"tagloom", "--open", "a", "b"}
+                                               << int(StartOptions::UsageError) << "" << false;
+        QTest::newRow("--open after another argument") << QStringList{"tagloom", "x", "--open", "a"}
+                                                       << int(StartOptions::StartWindow) << "" << true;
+        QTest::newRow("a file alone still goes to the tray") << QStringList{"tagloom", "page.html"}
+                                                             << int(StartOptions::StartWindow) << "" << true;
+    }
+    void openArgumentShowsTheWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(QString, openPath);
+        QFETCH(bool, hideToTray);
+        const StartOptions options = StartOptions::fromArguments(arguments);
+        QCOMPARE(int(options.action), action);
+        QCOMPARE(options.openPath, openPath);
+        QCOMPARE(options.hideToTray, hideToTray);
+        if (options.action == StartOptions::UsageError)
+            QCOMPARE(options.usageErrorText(),
+                     QStringLiteral("tagloom: --open takes one file\nTry 'tagloom --help' for more information.\n"));
+    }
+
     void withoutANotificationAreaTheWindowOnlyMinimises()
     {
         seams->tray.available = false;
@@ -194,7 +229,7 @@ private slots:
         QFETCH(bool, modified);
         if (modified)
             QTest::keyClick(form->Memo1, 'a');
-        QCOMPARE(form->Memo1->modifiedMark(), modified);
+        QCOMPARE(form->Memo1->document().modifiedMark(), modified);
         minimise();
         QTRY_VERIFY(hiddenInTray());
         emit icon().clicked(QPoint(10, 10));

@@ -5,6 +5,7 @@
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <sys/resource.h>
@@ -230,6 +231,101 @@ private slots:
         const qint64 peakBytes = qint64(usage.ru_maxrss) * 1024;
         QVERIFY2(peakBytes < pageBytes / 4, qPrintable(QStringLiteral("peak %1 MB for a %2 MB page")
                                                           .arg(peakBytes >> 20).arg(pageBytes >> 20)));
+    }
+
+    // A view that never ends, written under a file size limit: the generator
+    // stops at the first failed write with the system's reason, and leaves
+    // neither the page nor its temporary file.
+    void endlessTableStopsAtTheFirstFailedWrite()
+    {
+        QTemporaryDir dir;
+        writeSqlite(dir.filePath("endless.db"), {"CREATE VIEW endless AS WITH RECURSIVE c(x) AS "
+                                                 "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"});
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const rlimit small{4 << 20, 4 << 20}; // ulimit -f 4096
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        });
+        process.start(QStringLiteral(TAGLOOM_BINARY_DIR "/bin/tagloom-gen"),
+                      {"table", dir.filePath("endless.db"), "-o", dir.filePath("endless.html")});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            QFAIL("the generator kept going");
+        }
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(error, "tagloom-gen: Cannot create file \"" + dir.filePath("endless.html") + "\". File too large\n");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"endless.db"});
+    }
+
+    void standardOutputOnAFullDeviceNamesTheReason()
+    {
+        writeBytes(path("full.csv"), "k\r\nb\r\n");
+        for (const QStringList &arguments : {QStringList{"skeleton", "-o", "-"}, QStringList{"table", path("full.csv"), "-o", "-"}}) {
+            QProcess process;
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+            process.start(QStringLiteral(TAGLOOM_BINARY_DIR "/bin/tagloom-gen"), arguments);
+            QVERIFY(process.waitForFinished(60000));
+            QCOMPARE(process.exitCode(), 1);
+            QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                     QStringLiteral("tagloom-gen: cannot write to standard output: No space left on device\n"));
+        }
+    }
+
+    // A page written over the table or one of its files would destroy it:
+    // refused before anything is read or written, however the name is spelled.
+    void refusesAnOutputThatIsTheTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+        const QString itself = QStringLiteral(" is the table file ");
+        const QString part = QStringLiteral(", a file of the table ");
+        QTest::newRow("the table itself") << "same.csv" << "same.csv" << itself;
+        QTest::newRow("another spelling") << "same.csv" << "sub/../same.csv" << itself;
+        QTest::newRow("a link to the table") << "same.csv" << "link.html" << itself;
+        QTest::newRow("a hard link to the table") << "same.csv" << "hard.html" << itself;
+        QTest::newRow("dBASE memo") << "memo4.dbf" << "MEMO4.DBT" << part;
+        QTest::newRow("FoxPro memo") << "goods.dbf" << "goods.FPT" << part;
+        QTest::newRow("Paradox memo") << "PEOPLE.DB" << "people.mb" << part;
+        QTest::newRow("SQLite journal") << "shop.sqlite" << "shop.sqlite-wal" << part;
+    }
+    void refusesAnOutputThatIsTheTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QStringList names{"same.csv", "memo4.dbf", "MEMO4.DBT", "goods.dbf", "goods.FPT", "PEOPLE.DB",
+                                "people.mb", "shop.sqlite", "shop.sqlite-wal"};
+        for (const QString &name : names) writeBytes(dir.filePath(name), "bytes of " + name.toUtf8());
+        QVERIFY(QFile::link(dir.filePath("same.csv"), dir.filePath("link.html")));
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("same.csv")).constData(),
+                        QFile::encodeName(dir.filePath("hard.html")).constData()), 0);
+        const CliRun cli = run({"table", dir.filePath(table), "-o", dir.filePath(output)});
+        QCOMPARE(cli.exitCode, 1);
+        QVERIFY2(cli.err.startsWith("tagloom-gen: the output \"" + dir.filePath(output) + "\"") && cli.err.contains(message),
+                 qPrintable(cli.err));
+        for (const QString &name : names) QCOMPARE(readBytes(dir.filePath(name)), "bytes of " + name.toUtf8());
+    }
+
+    // A FIFO or a device would keep the generator waiting or reading for ever.
+    void refusesATableThatIsNotARegularFile()
+    {
+        const QString fifo = path("table.fifo");
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QList<std::pair<QString, QString>> cases{{fifo, "It is a named pipe (FIFO), not a file that holds a table"},
+                                                       {"/dev/zero", "It is a character device, not a file"}};
+        for (const auto &[table, message] : cases) {
+            const CliRun cli = run({"table", table, "-o", path("never.html")});
+            QCOMPARE(cli.exitCode, 1);
+            QVERIFY2(cli.err.contains("Table1: Cannot open file \"" + table + "\". " + message), qPrintable(cli.err));
+            QVERIFY(!QFile::exists(path("never.html")));
+        }
     }
 
     void helpDescribesEveryOption()

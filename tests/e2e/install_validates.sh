@@ -17,7 +17,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=org.example.Tagloom
 expected=(
-  bin/tagloom bin/tagloom-gen bin/tagloom-mdb-reader
+  bin/tagloom bin/tagloom-gen libexec/tagloom-mdb-reader libexec/tagloom-html-check
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
@@ -38,12 +38,15 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || status=1
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null 2>&1 \
   || appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || status=1
-grep -q '^Exec=tagloom$' "$prefix/share/applications/$id.desktop" || { echo "FAIL: Exec takes an argument" >&2; status=1; }
+# "Open with" hands the entry one file, which the program opens in its window.
+grep -q '^Exec=tagloom --open %f$' "$prefix/share/applications/$id.desktop" || { echo "FAIL: Exec does not open a file" >&2; status=1; }
+grep -q '^MimeType=.*text/html;' "$prefix/share/applications/$id.desktop" || { echo "FAIL: no MimeType for HTML" >&2; status=1; }
+[ ! -e "$prefix/bin/tagloom-mdb-reader" ] || { echo "FAIL: the table reader's helper is installed as a command" >&2; status=1; }
 
 # No display at all: --version and --help must not need one.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tagloom" --version) || status=1
 [ "$version" = "tagloom 3.0" ] || { echo "FAIL: tagloom --version printed '$version'" >&2; status=1; }
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tagloom" --help | grep -q -- '--version' \
-  || { echo "FAIL: tagloom --help" >&2; status=1; }
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tagloom" --help) || status=1
+grep -q -- '--version' <<<"$help" && grep -q -- '--open FILE' <<<"$help" || { echo "FAIL: tagloom --help" >&2; status=1; }
 [ "$("$prefix/bin/tagloom-gen" --version)" = "tagloom-gen 3.0" ] || { echo "FAIL: tagloom-gen --version" >&2; status=1; }
 exit $status

@@ -115,7 +115,7 @@ private slots:
     void htmlPiecesGetTheirRoles()
     {
         memo->setHtmlHighlighting(true);
-        memo->replaceAllText(Page);
+        memo->document().replaceAll(Page);
         styleEverything();
         const QString text = memo->documentText();
         QCOMPARE(HtmlStyles::roleOf(styleAt(*memo, text, "BODY")), HighlightRole::Tag);
@@ -178,10 +178,10 @@ private slots:
     {
         QFETCH(bool, loaded);
         if (loaded)
-            memo->loadDocument(write("page.html", Page.toUtf8()));
+            memo->document().load(write("page.html", Page.toUtf8()));
         else
-            memo->replaceAllText(Page);
-        memo->setModifiedMark(false);
+            memo->document().replaceAll(Page);
+        memo->document().setModifiedMark(false);
         memo->setSelStart(10);
         QTest::keyClick(memo, Qt::Key_X);
         memo->setSelStart(3);
@@ -196,17 +196,17 @@ private slots:
             QCOMPARE(memo->characterCount(), count);
             QCOMPARE(memo->selStart(), 3);
             QCOMPARE(memo->selLength(), 7);
-            QVERIFY(memo->modifiedMark());
-            QVERIFY(memo->canUndoLast());
+            QVERIFY(memo->document().modifiedMark());
+            QVERIFY(memo->document().canUndo());
         }
         memo->undoLast();
         QCOMPARE(memo->documentText(), Page);
         styleEverything();
         QCOMPARE(HtmlStyles::roleOf(styleAt(*memo, Page, "BGCOLOR")), HighlightRole::Attribute);
         // Nothing was set by switching: the mark went false by nobody but a save.
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         memo->setHtmlHighlighting(false);
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
     }
 
     // Only the shown part is styled: a long page is not lexed whole on load.
@@ -216,7 +216,7 @@ private slots:
         QByteArray page;
         while (page.size() < 4 * 1024 * 1024)
             page += "<TR><TD BGCOLOR=\"#FFFFEE\">\xcf\xf0\xe8\xe2\xe5\xf2 &amp; world</TD></TR>\r\n";
-        memo->loadDocument(write("big.html", page));
+        memo->document().load(write("big.html", page));
         styleWhatIsShown();
         long length = memo->SendScintilla(B::SCI_GETLENGTH);
         const long styled = memo->SendScintilla(B::SCI_GETENDSTYLED);
@@ -236,6 +236,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(memo->SendScintilla(B::SCI_GETENDSTYLED), length, 60000);
         QCOMPARE(memo->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(length - 12)),
                  long(QsciLexerHTML::Tag)); // the last </TR>
+    }
+
+    // Without highlighting nothing styles the text: the component's background
+    // styling must come to rest instead of asking again at every idle moment.
+    void withoutHighlightingTheEditorRestsAfterAJump_data()
+    {
+        QTest::addColumn<bool>("wasHighlighted"); // a document with style bytes, switched off
+        QTest::newRow("loaded unhighlighted") << false;
+        QTest::newRow("switched off") << true;
+    }
+    void withoutHighlightingTheEditorRestsAfterAJump()
+    {
+        QFETCH(bool, wasHighlighted);
+        memo->setHtmlHighlighting(wasHighlighted);
+        QByteArray page;
+        while (page.size() < 300 * 1024)
+            page += "<TR><TD>\xcf\xf0\xe8\xe2\xe5\xf2 &amp; world</TD></TR>\r\n";
+        memo->document().load(write("long.html", page));
+        memo->setHtmlHighlighting(false);
+        styleWhatIsShown();
+        int asked = 0;
+        connect(memo, &B::SCN_STYLENEEDED, this, [&asked] { ++asked; });
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        styleWhatIsShown();
+        QTRY_COMPARE(memo->SendScintilla(B::SCI_GETENDSTYLED), memo->SendScintilla(B::SCI_GETLENGTH));
+        const int settled = asked;
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(asked, settled);
     }
 
     // A page read in pieces and a large change built as a document of its own
@@ -260,11 +289,11 @@ private slots:
                 && indicatorsAt("navy") != 0;
         };
         memo->setLineNumbers(true);
-        memo->loadDocument(write("small.html", "<P>\r\n"));
+        memo->document().load(write("small.html", "<P>\r\n"));
         const int narrow = memo->lineNumberWidth();
         for (bool onWhileLoading : {false, true}) {
             memo->setHtmlHighlighting(onWhileLoading);
-            memo->loadDocument(write("big.html", page));
+            memo->document().load(write("big.html", page));
             QVERIFY(memo->lineNumberWidth() > narrow);
             memo->setHtmlHighlighting(true);
             QVERIFY(highlighted());
@@ -274,9 +303,9 @@ private slots:
         changed.replace("<TD", "<TH");
         for (bool onWhileChanging : {false, true}) {
             memo->setHtmlHighlighting(onWhileChanging);
-            memo->newDocument();
-            memo->loadDocument(dir.filePath("big.html"));
-            memo->replaceTextAsOneChange(changed);
+            memo->document().clear();
+            memo->document().load(dir.filePath("big.html"));
+            memo->document().replaceAsOneChange(changed);
             memo->setHtmlHighlighting(true);
             QVERIFY(memo->utf8View() == changed);
             QVERIFY(highlighted());
@@ -287,7 +316,7 @@ private slots:
             QVERIFY(highlighted());
         }
         // Switched off, the document Undo brings back shows no CSS colours either.
-        memo->replaceTextAsOneChange(changed);
+        memo->document().replaceAsOneChange(changed);
         memo->setHtmlHighlighting(false);
         memo->undoLast();
         styleWhatIsShown();
@@ -344,7 +373,7 @@ private slots:
     {
         memo->setHtmlHighlighting(true);
         const QString page = QStringLiteral("<HTML><STYLE>\r\nBODY { color: navy }\r\n</STYLE>\r\n<P>body { color: navy }</P>");
-        memo->replaceAllText(page);
+        memo->document().replaceAll(page);
         styleWhatIsShown();
         const QByteArray utf8 = page.toUtf8();
         auto indicatorsAt = [this](qsizetype position) {
@@ -365,17 +394,17 @@ private slots:
         memo->setLineNumbers(false);
         QCOMPARE(memo->lineNumberWidth(), 0);
         memo->setLineNumbers(true);
-        memo->replaceAllText(QString(QStringLiteral("x\r\n")).repeated(8)); // nine lines, the last empty
+        memo->document().replaceAll(QString(QStringLiteral("x\r\n")).repeated(8)); // nine lines, the last empty
         const int one = memo->lineNumberWidth();
         QVERIFY(one > 0);
         memo->setSelStart(memo->characterCount());
         QTest::keyClick(memo, Qt::Key_Return); // ten lines
         const int two = memo->lineNumberWidth();
         QVERIFY(two > one);
-        memo->replaceAllText(QString(QStringLiteral("x\r\n")).repeated(1500));
+        memo->document().replaceAll(QString(QStringLiteral("x\r\n")).repeated(1500));
         const int four = memo->lineNumberWidth();
         QVERIFY(four > two);
-        memo->loadDocument(write("three.txt", QByteArray("a\nb\nc")));
+        memo->document().load(write("three.txt", QByteArray("a\nb\nc")));
         QCOMPARE(memo->lineNumberWidth(), one);
         // A larger font widens the column.
         memo->setEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 22));

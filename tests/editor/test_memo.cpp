@@ -50,20 +50,20 @@ private slots:
 
     void lfOnlyFileLoadsAsLinesAndSavesWithCrLfBetween()
     {
-        memo->loadDocument(write("lf.txt", "a\nb\n"));
+        memo->document().load(write("lf.txt", "a\nb\n"));
         QCOMPARE(memo->documentText(), QStringLiteral("a\r\nb\r\n"));
         QCOMPARE(memo->lineCountForBox(), 2);
-        memo->loadDocument(write("ab.txt", "a\nb"));
-        memo->writeDocument(dir.filePath("out.txt"));
+        memo->document().load(write("ab.txt", "a\nb"));
+        memo->document().write(dir.filePath("out.txt"));
         QCOMPARE(fileBytes(dir.filePath("out.txt")), QByteArray("a\r\nb"));
     }
 
     void loadStopsAtNulAndEmptyDocumentSavesEmptyFile()
     {
-        memo->loadDocument(write("nul.txt", QByteArray("before\0after", 12)));
+        memo->document().load(write("nul.txt", QByteArray("before\0after", 12)));
         QCOMPARE(memo->documentText(), QStringLiteral("before"));
-        memo->newDocument();
-        memo->writeDocument(dir.filePath("empty.txt"));
+        memo->document().clear();
+        memo->document().write(dir.filePath("empty.txt"));
         QCOMPARE(fileBytes(dir.filePath("empty.txt")), QByteArray());
     }
 
@@ -79,9 +79,9 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        memo->loadDocument(write("enc.txt", bytes));
+        memo->document().load(write("enc.txt", bytes));
         QCOMPARE(memo->documentText(), text);
-        memo->writeDocument(dir.filePath("enc-out.txt"));
+        memo->document().write(dir.filePath("enc-out.txt"));
         QCOMPARE(fileBytes(dir.filePath("enc-out.txt")), bytes);
     }
 
@@ -101,10 +101,10 @@ private slots:
     {
         QFETCH(QByteArray, shown);
         QFETCH(QByteArray, opened);
-        memo->loadDocument(write("shown.txt", shown));
-        memo->loadDocument(write("opened.txt", opened));
+        memo->document().load(write("shown.txt", shown));
+        memo->document().load(write("opened.txt", opened));
         QCOMPARE(memo->documentText(), QStringLiteral("При"));
-        memo->writeDocument(dir.filePath("opened-out.txt"));
+        memo->document().write(dir.filePath("opened-out.txt"));
         QCOMPARE(fileBytes(dir.filePath("opened-out.txt")), opened);
     }
 
@@ -143,16 +143,16 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         memo->replaceSelection(QStringLiteral("before"));
-        memo->loadDocument(write("pieces.txt", bytes));
+        memo->document().load(write("pieces.txt", bytes));
         const QByteArrayView text = TextListFile::untilNul(bytes);
         QString expected = decodeText(text, detectEncoding(text));
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         QVERIFY(memo->documentText() == expected);
         QCOMPARE(memo->characterCount(), expected.size());
-        QVERIFY(!memo->modifiedMark());
-        QVERIFY(!memo->canUndoLast());
-        memo->writeDocument(dir.filePath("pieces-out.txt"));
+        QVERIFY(!memo->document().modifiedMark());
+        QVERIFY(!memo->document().canUndo());
+        memo->document().write(dir.filePath("pieces-out.txt"));
         QVERIFY(fileBytes(dir.filePath("pieces-out.txt")) == TextListFile::normaliseLineBreaks(text));
     }
 
@@ -163,17 +163,17 @@ private slots:
         QByteArray bytes;
         while (bytes.size() < 3 * RawPieces::DefaultPieceSize)
             bytes += "aaaaaaaaaaaaaaaa\r\n";
-        memo->loadDocument(write("first.txt", bytes));
+        memo->document().load(write("first.txt", bytes));
         memo->setSelStart(5);
         memo->setSelLength(1);
         typeText(memo, "b");
         bytes[5] = 'b';
         bytes[bytes.size() - 3] = 'c';
-        memo->loadDocument(write("second.txt", bytes));
+        memo->document().load(write("second.txt", bytes));
         QVERIFY(memo->utf8View() == QByteArrayView(bytes));
         QCOMPARE(memo->characterCount(), bytes.size());
-        QVERIFY(!memo->modifiedMark());
-        QVERIFY(!memo->canUndoLast());
+        QVERIFY(!memo->document().modifiedMark());
+        QVERIFY(!memo->document().canUndo());
     }
 
     // A new text that changes much of a large one is built as a document of
@@ -182,24 +182,24 @@ private slots:
     void largeNewTextAsOneChangeIsUndoneAndRedone()
     {
         QByteArray before;
-        while (before.size() < 3 * Memo::RebuildThreshold)
+        while (before.size() < 3 * Document::RebuildThreshold)
             before += "<td>X \xd0\x96</td>\r\n";
         QByteArray after = before;
         after.replace("X", "Yz");
-        memo->replaceAllTextUtf8(before);
-        memo->setModifiedMark(false);
-        memo->replaceTextAsOneChange(after);
+        memo->document().replaceAll(before);
+        memo->document().setModifiedMark(false);
+        memo->document().replaceAsOneChange(after);
         QVERIFY(memo->utf8View() == QByteArrayView(after));
         QCOMPARE(memo->characterCount(), QString::fromUtf8(after).size());
         QCOMPARE(memo->selStart(), QString::fromUtf8(after.first(after.lastIndexOf("Yz") + 2)).size());
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
 
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         memo->undoLast();
         QVERIFY(memo->utf8View() == QByteArrayView(before));
         QCOMPARE(memo->characterCount(), QString::fromUtf8(before).size());
         QCOMPARE(memo->selStart(), QString::fromUtf8(before.first(before.lastIndexOf("X") + 1)).size());
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         memo->undoLast();
         QVERIFY(memo->utf8View() == QByteArrayView(after));
         QCOMPARE(memo->characterCount(), QString::fromUtf8(after).size());
@@ -215,9 +215,9 @@ private slots:
 
     void charactersWindows1251CannotHoldAreWrittenAsReferences()
     {
-        memo->newDocument();
+        memo->document().clear();
         memo->replaceSelection(QStringLiteral("Ж\u4E2D"));
-        memo->writeDocument(dir.filePath("ref.txt"));
+        memo->document().write(dir.filePath("ref.txt"));
         QCOMPARE(fileBytes(dir.filePath("ref.txt")), QByteArray("\xc6&#20013;"));
     }
 
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(memo->documentText(), QStringLiteral("hello <B></B>"));
         QCOMPARE(memo->selStart(), 13);
         QCOMPARE(memo->selLength(), 0);
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         QVERIFY(other->hasFocus());
         memo->undoLast();
         QCOMPARE(memo->documentText(), QStringLiteral("hello world"));
@@ -264,11 +264,11 @@ private slots:
     {
         QFETCH(QString, before);
         QFETCH(QString, after);
-        memo->replaceAllText(before);
-        memo->setModifiedMark(false);
-        memo->replaceTextAsOneChange(after.toUtf8());
+        memo->document().replaceAll(before);
+        memo->document().setModifiedMark(false);
+        memo->document().replaceAsOneChange(after.toUtf8());
         QCOMPARE(memo->documentText(), after);
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         memo->undoLast();
         QCOMPARE(memo->documentText(), before);
         memo->undoLast();
@@ -277,67 +277,67 @@ private slots:
 
     void modifiedMarkFollowsItsTable()
     {
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
         typeText(memo, "ab");
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
 
         const QString path = write("mark.txt", "xyz");
-        memo->loadDocument(path);
-        QVERIFY(!memo->modifiedMark());
+        memo->document().load(path);
+        QVERIFY(!memo->document().modifiedMark());
         memo->selectWholeText();
         memo->cutSelection();
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         QCOMPARE(memo->documentText(), QString());
 
-        memo->loadDocument(path);
+        memo->document().load(path);
         memo->setSelStart(0);
         memo->setSelLength(1);
         memo->deleteSelection();
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
 
-        memo->loadDocument(path);
+        memo->document().load(path);
         QApplication::clipboard()->setText(QStringLiteral("p"));
         memo->pasteClipboard();
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
 
-        memo->loadDocument(path);
+        memo->document().load(path);
         memo->setSelStart(3);
         typeText(memo, "q");
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         memo->undoLast();
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
 
-        memo->newDocument();
-        QVERIFY(!memo->modifiedMark());
+        memo->document().clear();
+        QVERIFY(!memo->document().modifiedMark());
         memo->replaceSelection(QStringLiteral("r"));
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
 
         // Identical text: nothing changes, the mark included.
-        memo->newDocument();
+        memo->document().clear();
         memo->replaceSelection(QStringLiteral("xyz"));
-        memo->loadDocument(path);
-        QVERIFY(memo->modifiedMark());
+        memo->document().load(path);
+        QVERIFY(memo->document().modifiedMark());
 
         // Writing never touches the mark.
-        memo->writeDocument(dir.filePath("mark-out.txt"));
-        QVERIFY(memo->modifiedMark());
+        memo->document().write(dir.filePath("mark-out.txt"));
+        QVERIFY(memo->document().modifiedMark());
     }
 
     void loadingTheTextAlreadyShownKeepsSelectionAndUndo()
     {
         const QString path = write("same.txt", "abc\r\n");
-        memo->loadDocument(path);
+        memo->document().load(path);
         memo->setSelStart(5);
         typeText(memo, "d");
         const QString shown = memo->documentText();
         write("same.txt", shown.toLatin1());
         memo->setSelStart(1);
         memo->setSelLength(2);
-        memo->loadDocument(path);
+        memo->document().load(path);
         QCOMPARE(memo->selStart(), 1);
         QCOMPARE(memo->selLength(), 2);
-        QVERIFY(memo->canUndoLast());
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().canUndo());
+        QVERIFY(memo->document().modifiedMark());
     }
 
     void undoRevertsTheLastChangeAndThenTheUndo()
@@ -363,7 +363,7 @@ private slots:
         memo->replaceSelection(QStringLiteral("<P></P>"));
         memo->undoLast();
         QCOMPARE(memo->documentText(), QStringLiteral("one word"));
-        memo->newDocument();
+        memo->document().clear();
         memo->undoLast();
         QCOMPARE(memo->documentText(), QString());
     }
@@ -372,10 +372,10 @@ private slots:
     {
         memo->replaceSelection(QStringLiteral("abc"));
         memo->setSelStart(1);
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         QTest::keyClick(memo, Qt::Key_Delete);
         QCOMPARE(memo->documentText(), QStringLiteral("abc"));
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
     }
 
     void pastedLineEndsBecomeCrLfAndEnterTypesCrLf()
@@ -402,13 +402,13 @@ private slots:
         TextListFile::writeBytes(path, "old");
         memo->replaceSelection(QStringLiteral("new"));
         try {
-            memo->writeDocument(path);
+            memo->document().write(path);
             QFAIL("the save did not fail");
         } catch (const Failure &failure) {
             QVERIFY(failure.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)));
         }
         QCOMPARE(fileBytes(path), QByteArray("old"));
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
     }
 
     void fileReadInAChosenEncodingWritesBackTheSameBytes_data()
@@ -425,65 +425,75 @@ private slots:
         QFETCH(int, encoding);
         QFETCH(QByteArray, bytes);
         const QString path = write("in.txt", bytes);
-        memo->showLoadedDocument(Memo::readDocumentFile(path, TextEncoding(encoding)));
+        memo->document().show(Document::read(path, TextEncoding(encoding)));
         QCOMPARE(memo->documentText(), QStringLiteral("Привет,\r\nЁжик!"));
-        QCOMPARE(int(memo->encoding()), encoding);
-        memo->writeDocument(dir.filePath("out.txt"));
+        QCOMPARE(int(memo->document().encoding()), encoding);
+        memo->document().write(dir.filePath("out.txt"));
         QCOMPARE(fileBytes(dir.filePath("out.txt")), bytes);
     }
 
     void utf8AskedForKeepsItsMarkAndReplacesWhatIsNotUtf8()
     {
         const QString marked = write("bom.txt", "\xef\xbb\xbf\xd0\xaf");
-        QCOMPARE(int(Memo::readDocumentFile(marked, TextEncoding::Utf8).encoding), int(TextEncoding::Utf8WithBom));
-        const Memo::LoadedDocument broken = Memo::readDocumentFile(write("bad.txt", "a\xcf\xf0" "b"), TextEncoding::Utf8);
+        const Document::LoadedText whole = Document::read(marked, TextEncoding::Utf8);
+        QCOMPARE(int(whole.encoding), int(TextEncoding::Utf8WithBom));
+        QCOMPARE(whole.undecodableBytes, qint64(0));
+        const Document::LoadedText broken = Document::read(write("bad.txt", "a\xcf\xf0" "b"), TextEncoding::Utf8);
         QCOMPARE(QString::fromUtf8(broken.utf8), QStringLiteral("a\uFFFD\uFFFDb"));
-        memo->showLoadedDocument(broken);
+        QCOMPARE(broken.undecodableBytes, qint64(2));
+        memo->document().show(broken);
         QCOMPARE(memo->characterCount(), 4);
+        QCOMPARE(memo->document().bytesReplacedOnReading(), qint64(2));
+        // Any other way the document is replaced reads every byte as it is.
+        memo->document().load(write("other.txt", "\xcf\xf0"));
+        QCOMPARE(memo->document().bytesReplacedOnReading(), qint64(0));
+        memo->document().show(broken);
+        memo->document().clear();
+        QCOMPARE(memo->document().bytesReplacedOnReading(), qint64(0));
     }
 
     void lfLineEndsAreWrittenExactly()
     {
-        memo->loadDocument(write("crlf.txt", "a\r\nb\nc\r\n"));
-        QCOMPARE(memo->lineEnds(), LineEnds::CrLf);
+        memo->document().load(write("crlf.txt", "a\r\nb\nc\r\n"));
+        QCOMPARE(memo->document().lineEnds(), LineEnds::CrLf);
         memo->setSelStart(1);
         memo->replaceSelectionUtf8("\r"); // a lone CR, as Insert file may bring
-        memo->setLineEnds(LineEnds::Lf);
-        memo->writeDocument(dir.filePath("lf.txt"));
+        memo->document().setLineEnds(LineEnds::Lf);
+        memo->document().write(dir.filePath("lf.txt"));
         QCOMPARE(fileBytes(dir.filePath("lf.txt")), QByteArray("a\n\nb\nc\n"));
         QCOMPARE(memo->documentText(), QStringLiteral("a\r\r\nb\r\nc\r\n")); // the text itself is unchanged
-        memo->setEncoding(TextEncoding::Koi8R);
-        memo->replaceAllText(QStringLiteral("я\r\nЯ"));
-        memo->writeDocument(dir.filePath("koi.txt"));
+        memo->document().setEncoding(TextEncoding::Koi8R);
+        memo->document().replaceAll(QStringLiteral("я\r\nЯ"));
+        memo->document().write(dir.filePath("koi.txt"));
         QCOMPARE(fileBytes(dir.filePath("koi.txt")), QByteArray("\xd1\n\xf1"));
         // Open and New go back to CR LF.
-        memo->loadDocument(write("again.txt", "x\ny"));
-        QCOMPARE(memo->lineEnds(), LineEnds::CrLf);
-        memo->setLineEnds(LineEnds::Lf);
-        memo->newDocument();
-        QCOMPARE(memo->lineEnds(), LineEnds::CrLf);
-        QCOMPARE(int(memo->encoding()), int(TextEncoding::Windows1251));
+        memo->document().load(write("again.txt", "x\ny"));
+        QCOMPARE(memo->document().lineEnds(), LineEnds::CrLf);
+        memo->document().setLineEnds(LineEnds::Lf);
+        memo->document().clear();
+        QCOMPARE(memo->document().lineEnds(), LineEnds::CrLf);
+        QCOMPARE(int(memo->document().encoding()), int(TextEncoding::Windows1251));
     }
 
     void formatChangesAreAnnounced()
     {
-        QSignalSpy spy(memo, &Memo::formatChanged);
-        memo->setEncoding(TextEncoding::Windows1251);
-        memo->setLineEnds(LineEnds::CrLf);
+        QSignalSpy spy(&memo->document(), &Document::formatChanged);
+        memo->document().setEncoding(TextEncoding::Windows1251);
+        memo->document().setLineEnds(LineEnds::CrLf);
         QCOMPARE(spy.count(), 0);
-        memo->loadDocument(write("u.txt", "\xd0\xaf"));
+        memo->document().load(write("u.txt", "\xd0\xaf"));
         QCOMPARE(spy.count(), 1);
-        memo->setLineEnds(LineEnds::Lf);
-        memo->newDocument();
+        memo->document().setLineEnds(LineEnds::Lf);
+        memo->document().clear();
         QCOMPARE(spy.count(), 4);
     }
 
     void typedCharacterAPageCannotHoldBecomesQuestionMark()
     {
-        memo->setEncoding(TextEncoding::Koi8R);
+        memo->document().setEncoding(TextEncoding::Koi8R);
         QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("№"), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("Ж"), Qt::NoModifier);
-        memo->setEncoding(TextEncoding::Cp866);
+        memo->document().setEncoding(TextEncoding::Cp866);
         QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("№"), Qt::NoModifier);
         QCOMPARE(memo->documentText(), QStringLiteral("?Ж№"));
     }
@@ -493,11 +503,11 @@ private slots:
         const QString path = dir.filePath("huge.txt");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(Memo::Capacity + 1));
+        QVERIFY(file.resize(Document::Capacity + 1));
         file.close();
         memo->replaceSelection(QStringLiteral("kept"));
         try {
-            memo->loadDocument(path);
+            memo->document().load(path);
             QFAIL("no failure");
         } catch (const Failure &failure) {
             QCOMPARE(failure.message(), QStringLiteral("Text exceeds memo capacity"));

@@ -4,14 +4,40 @@
 #include "platform/date_time_texts.h"
 #include "support/scripted_seams.h"
 #include "support/table_fixtures.h"
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <unistd.h>
+
+namespace {
+const QString endlessView = QStringLiteral(
+    "CREATE VIEW endless AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c");
+
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
+qint64 statusBytes(const QByteArray &name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(name + ':')) return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts the peak of resident memory (VmHWM) again from what is resident now.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+} // namespace
 
 class TableWindowTest : public QObject {
     Q_OBJECT
@@ -162,7 +188,7 @@ private slots:
         struct StopAtOnce : TableReadProgress {
             int *asked;
             explicit StopAtOnce(int *counter) : asked(counter) {}
-            void start() override {}
+            void start(Stage) override {}
             bool advance(qint64, qint64) override { return ++*asked < 2; }
             void finish() override {}
         };
@@ -193,7 +219,7 @@ private slots:
         struct StopAtOnce : TableReadProgress {
             int *asked;
             explicit StopAtOnce(int *counter) : asked(counter) {}
-            void start() override {}
+            void start(Stage) override {}
             bool advance(qint64, qint64) override { return ++*asked < 2; }
             void finish() override {}
         };
@@ -210,6 +236,111 @@ private slots:
         QVERIFY(seams.boxes.shown.isEmpty());
         QVERIFY(!QFile::exists(path("endless.html")));
         QVERIFY(!form.Table1.isOpen());
+    }
+
+    // A view that never ends: the progress window shows although nobody knows
+    // the total, its "Отмена" stops the read, and the page held until then
+    // stays small. The window runs on the test's thread, so the click comes
+    // from a timer that the progress window's own event handling runs.
+    void endlessViewIsCancelledThroughTheProgressWindow()
+    {
+        ScriptedSeams seams;
+        writeSqlite(path("endless.db"), {endlessView});
+        TForm6 form;
+        form.LE14->setText("");
+        form.setPageLimit(qint64(512) << 20); // a cancel that is not heard ends here, with a message
+        form.show();
+        bool busyBar = false;
+        bool clicked = false;
+        QTimer watcher;
+        watcher.setInterval(10);
+        connect(&watcher, &QTimer::timeout, &form, [&] {
+            auto *dialog = form.findChild<QDialog *>(QStringLiteral("TableReadProgress"));
+            if (clicked || !dialog || !dialog->isVisible()) return;
+            busyBar = dialog->findChild<QProgressBar *>()->maximum() == 0;
+            QPushButton *cancel = dialog->findChild<QPushButton *>();
+            QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
+            cancel->click();
+            clicked = true;
+        });
+        watcher.start();
+        resetPeakMemory();
+        const qint64 residentBefore = statusBytes("VmRSS");
+        seams.files.answers = {path("endless.db"), path("endless.html")};
+        form.Button1->click();
+        const qint64 peakGrowth = statusBytes("VmHWM") - residentBefore;
+        QVERIFY(clicked);
+        QVERIFY(busyBar);
+        QVERIFY2(seams.boxes.shown.isEmpty(), qPrintable(seams.boxes.shown.value(0).text));
+        QCOMPARE(seams.files.requests.size(), 1); // the save dialog never opened
+        QVERIFY(!QFile::exists(path("endless.html")));
+        QVERIFY(!form.Table1.isOpen());
+        QVERIFY(!form.findChild<QDialog *>(QStringLiteral("TableReadProgress")));
+        QVERIFY2(peakGrowth < (qint64(200) << 20), qPrintable(QStringLiteral("%1 MB").arg(peakGrowth >> 20)));
+    }
+
+    // The page is held in memory before the save dialog; past the limit the
+    // window stops and names the command that streams the page to a file.
+    void aPageOverTheLimitNamesTheCommandLineGenerator()
+    {
+        ScriptedSeams seams;
+        writeSqlite(path("endless.db"), {endlessView});
+        TForm6 form;
+        form.LE14->setText("");
+        form.setPageLimit(qint64(4) << 20);
+        seams.files.answers = {path("endless.db"), path("endless.html")};
+        form.Button1->click();
+        QCOMPARE(seams.boxes.shown.size(), 1);
+        QCOMPARE(seams.boxes.shown[0].style, BoxRequest::DefaultError);
+        const QString message = seams.boxes.shown[0].text;
+        const QString command = "tagloom-gen table \"" + path("endless.db") + "\"";
+        QVERIFY2(message.startsWith("Страница получается больше 4 МБ") && message.contains(command), qPrintable(message));
+        QCOMPARE(seams.files.requests.size(), 1);
+        QVERIFY(!form.Table1.isOpen());
+    }
+
+    // The save dialog's choice is refused when it is the table, however
+    // named, or one of the table's files; the table keeps its bytes.
+    void refusesToSaveThePageOverTheTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("message");
+        const QString itself = QStringLiteral("— это сам файл таблицы");
+        QTest::newRow("the table itself") << "same.csv" << "same.csv" << itself;
+        QTest::newRow("another spelling") << "same.csv" << "./sub/../same.csv" << itself;
+        QTest::newRow("a link to the table") << "same.csv" << "link.html" << itself;
+        QTest::newRow("its memo file") << "memo4.dbf" << "MEMO4.DBT" << "который принадлежит таблице";
+    }
+    void refusesToSaveThePageOverTheTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, page);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        DbfFixture dbf;
+        dbf.version = 0x83;
+        dbf.fields = {{"NAME", 'C', 8}, {"NOTE", 'M', 10}};
+        dbf.records = {" " + padded("Ann", 8) + QByteArray(10, ' ')};
+        const QMap<QString, QByteArray> files{{"same.csv", "Name\r\nAnn\r\n"},
+                                              {"memo4.dbf", dbf.bytes()},
+                                              {"MEMO4.DBT", QByteArray(512, '\0')}};
+        for (auto file = files.begin(); file != files.end(); ++file) writeBytes(dir.filePath(file.key()), file.value());
+        QVERIFY(QFile::link(dir.filePath("same.csv"), dir.filePath("link.html")));
+        ScriptedSeams seams;
+        TForm6 form;
+        form.LE14->setText("");
+        seams.files.answers = {dir.filePath(table), dir.filePath(page)};
+        form.Button1->click();
+        QCOMPARE(seams.files.requests.size(), 2);
+        QCOMPARE(seams.boxes.shown.size(), 1);
+        const QString shown = seams.boxes.shown[0].text;
+        QVERIFY2(shown.startsWith("Страница не записана: «" + dir.filePath(page) + "»") && shown.contains(message),
+                 qPrintable(shown));
+        for (auto file = files.begin(); file != files.end(); ++file)
+            QCOMPARE(readBytes(dir.filePath(file.key())), file.value());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), files.size() + 1);
     }
 
     void textReachesThePageInWindows1251_data()

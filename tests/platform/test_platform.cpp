@@ -6,8 +6,10 @@
 #include "platform/system_facts.h"
 #include "platform/system_launcher.h"
 #include "support/scripted_seams.h"
+#include "platform/font_colour_dialog.h"
 #include "platform/print_dialog.h"
 #include "platform/real_seams.h"
+#include <QApplication>
 #include <QGroupBox>
 #include <QPrinter>
 #include "platform/screen_fit.h"
@@ -134,6 +136,30 @@ private slots:
             QVERIFY(!child->isVisible());
         dialog.reject();
         QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    }
+
+    // The keys that end a dialog end the font dialog whole, never its font part alone.
+    void fontDialogEndsWhole_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    }
+    void fontDialogEndsWhole()
+    {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        FontColourDialog dialog(FontChoice{QFont(QStringLiteral("DejaVu Sans"), 12), QColor(Qt::blue)});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused && dialog.isAncestorOf(focused));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key(key));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), result);
+        QCOMPARE(dialog.choice().font.pointSize(), 12);
     }
 
     void fileFiltersReadAsQtReadsThem_data()

@@ -2,6 +2,7 @@
 #include "shell/disk_change_guard.h"
 #include "shell/disk_change_watch.h"
 #include "shell/main_window.h"
+#include "shell/recovery_copies.h"
 #include "support/main_window_fixture.h"
 #include "support/test_files.h"
 #include <QFile>
@@ -17,6 +18,8 @@ public:
     QByteArray text;
     QStringList reloads;
     int marks = 0;
+    QList<QByteArray> keptVersions;
+    std::optional<QString> keepFailure;
     bool modified() const override { return isModified; }
     bool holdsTextOf(const QString &path) const override { return fileBytes(path) == text; }
     void reload(const QString &path) override
@@ -29,6 +32,12 @@ public:
     {
         ++marks;
         isModified = true;
+    }
+    std::optional<QString> keepFileVersion(const QString &path) override
+    {
+        if (!keepFailure)
+            keptVersions.append(fileBytes(path));
+        return keepFailure;
     }
 };
 
@@ -115,12 +124,26 @@ private slots:
         QVERIFY(document.reloads.isEmpty());
         QVERIFY(document.isModified);
         QCOMPARE(document.text, QByteArray("first"));
+        // The version declined stays recoverable: the next save replaces it.
+        QCOMPARE(document.keptVersions, QList<QByteArray>{"from another program"});
         // Answered: the same state of the file is not asked about again; a new one is.
         guard->check();
         QCOMPARE(shown().size(), 1);
         writeFile(file, "changed once more");
+        seams->boxes.answers = {BoxNo};
         guard->check();
         QCOMPARE(shown().size(), 2);
+        QCOMPARE(document.keptVersions, (QList<QByteArray>{"from another program", "changed once more"}));
+
+        // A version that cannot be kept is told of.
+        document.keepFailure = QStringLiteral("No space left on device");
+        writeFile(file, "and again");
+        seams->boxes.answers = {BoxNo};
+        guard->check();
+        QCOMPARE(shown().size(), 4);
+        QCOMPARE(shown().last().kind, BoxKind::Warning);
+        QCOMPARE(shown().last().text, DiskChangeGuard::notKeptNotice(file, *document.keepFailure));
+        QVERIFY(shown().last().text.contains(QStringLiteral("No space left on device")));
     }
 
     // The program's own save, or a file that holds the document's text anyway.
@@ -199,7 +222,7 @@ private slots:
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, false));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("two\r\nlines"));
-        QVERIFY(!form.Memo1->modifiedMark());
+        QVERIFY(!form.Memo1->document().modifiedMark());
 
         // Changed again later, in place this time.
         writeFile(file, "three");
@@ -240,7 +263,16 @@ private slots:
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, true));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("mine first"));
-        QVERIFY(form.Memo1->modifiedMark());
+        QVERIFY(form.Memo1->document().modifiedMark());
+
+        // Saved over: the other program's version is in the list to restore.
+        form.button(Command::Save)->click();
+        QCOMPARE(fileBytes(file), QByteArray("mine first"));
+        const QList<RecoveryStore::Entry> kept = form.recovery().store().keptEntries();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().header.savePath, file);
+        QCOMPARE(form.recovery().store().load(kept.first().path).utf8, QByteArray("theirs"));
+        QCOMPARE(shown().size(), 1);
     }
 
     void theWindowTellsOfARemovedFileAndMarksTheText()
@@ -248,12 +280,12 @@ private slots:
         TForm1 &form = fixture->start();
         seams->files.answers.push_back(file);
         form.button(Command::Open)->click();
-        QVERIFY(!form.Memo1->modifiedMark());
+        QVERIFY(!form.Memo1->document().modifiedMark());
         QFile::remove(file);
         QTRY_COMPARE(shown().size(), 1);
         QCOMPARE(shown().first().text, DiskChangeGuard::removedNotice(file));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("first"));
-        QVERIFY(form.Memo1->modifiedMark());
+        QVERIFY(form.Memo1->document().modifiedMark());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "editor/memo.h"
+#include "shell/document_format_texts.h"
 #include "shell/encoding_reopen.h"
 #include "shell/ini_file.h"
 #include "shell/main_window.h"
@@ -58,7 +59,9 @@ private slots:
             if (action->isSeparator()) separatorSeen = true;
             else if (separatorSeen) captions << action->text();
         }
-        QCOMPARE(captions, (QStringList{"Подсветка HTML", "Номера строк", "Кодировка", "Концы строк"}));
+        QCOMPARE(captions, (QStringList{"Перейти к парному тегу", "Проверить HTML", "Подсветка HTML", "Номера строк",
+                                        "Закрывать теги", "Подсвечивать парный тег", "Подсказки тегов", "Кодировка",
+                                        "Концы строк"}));
         QVERIFY(item("HtmlHighlightingItem")->isChecked());
         QVERIFY(item("LineNumbersItem")->isChecked());
         QVERIFY(item("SaveInwindows1251")->isChecked());
@@ -80,7 +83,7 @@ private slots:
         QVERIFY(item("SaveInUTF8")->isChecked());
         item("LineEndsLf")->trigger();
         QCOMPARE(status(), QStringLiteral("UTF-8 BOM · LF"));
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         item("SaveInCP866")->trigger();
         QCOMPARE(status(), QStringLiteral("CP866 · LF"));
         form->button(Command::New)->click();
@@ -103,12 +106,15 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, status);
         open("page.txt", bytes);
-        QVERIFY(form->Memo1->documentText() != Phrase); // read as windows-1251 first
+        QCOMPARE(form->Memo1->documentText(), Phrase); // its code page found on open
+        QCOMPARE(this->status(), status);
+        this->item("ReopenInwindows1251")->trigger();
+        QVERIFY(form->Memo1->documentText() != Phrase);
         this->item(qPrintable(item))->trigger();
         QVERIFY(seams->boxes.shown.isEmpty()); // unmodified: nothing to ask
         QCOMPARE(form->Memo1->documentText(), Phrase);
         QCOMPARE(this->status(), status);
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 14"));
         MainWindowFixture::typeIntoEditor(*form, "!");
         form->button(Command::Save)->click();
@@ -117,18 +123,18 @@ private slots:
 
     void saveInAnEncodingFromNowOn()
     {
-        form->Memo1->replaceAllText(Phrase);
+        form->Memo1->document().replaceAll(Phrase);
         item("SaveInKOI8R")->trigger();
         QVERIFY(item("SaveInKOI8R")->isChecked());
         seams->files.answers.push_back(path("koi.html"));
         form->button(Command::Save)->click();
         QCOMPARE(fileBytes(path("koi.html")), Koi8r);
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         // Choosing the encoding the document has already changes nothing.
         item("SaveInKOI8R")->trigger();
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         item("SaveInCP866")->trigger();
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         item("LineEndsLf")->trigger();
         form->button(Command::Save)->click();
         QCOMPARE(fileBytes(path("koi.html")), QByteArray(Cp866).replace("\r\n", "\n"));
@@ -140,7 +146,7 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "typed");
         const QString typed = form->Memo1->documentText();
         int discarded = 0;
-        connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] {
+        connect(&form->Memo1->document(), &Document::aboutToDiscardModifiedText, this, [&] {
             ++discarded;
             QCOMPARE(form->Memo1->documentText(), typed); // still there to be kept
         });
@@ -152,15 +158,82 @@ private slots:
         QCOMPARE(asked.buttons, BoxYes | BoxNo);
         QVERIFY(asked.text.contains(QStringLiteral("page.txt")) && asked.text.contains(QStringLiteral("KOI8-R")));
         QCOMPARE(form->Memo1->documentText(), typed);
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(discarded, 0);
 
         seams->boxes.answers = {BoxYes};
         item("ReopenInKOI8R")->trigger();
         QCOMPARE(discarded, 1);
         QCOMPARE(form->Memo1->documentText(), Phrase);
-        QVERIFY(!form->Memo1->modifiedMark());
-        QVERIFY(!form->Memo1->canUndoLast());
+        QVERIFY(!form->Memo1->document().modifiedMark());
+        QVERIFY(!form->Memo1->document().canUndo());
+    }
+
+    // Bytes UTF-8 cannot read would come back from a save as U+FFFD: the
+    // reading says how many and may be declined, and the first save after it asks.
+    void reopenInUtf8LosesNoByteUnasked_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("undecodable");
+        QTest::newRow("windows-1251 page") << QByteArray("<p>\xcf\xf0\xe8\xe2\xe5\xf2,\r\n\xa8\xe6\xe8\xea!</p>") << 10;
+        QTest::newRow("marked UTF-8, one stray byte") << QByteArray("\xef\xbb\xbf\xd0\xaf \xff") << 1;
+    }
+    void reopenInUtf8LosesNoByteUnasked()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, undecodable);
+        open("page.html", bytes);
+        const QString before = form->Memo1->documentText();
+        const TextEncoding encodingBefore = form->Memo1->document().encoding();
+        const auto lastBox = [this] { return seams->boxes.shown.last(); };
+
+        seams->boxes.answers = {BoxNo};
+        item("ReopenInUTF8")->trigger();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        QCOMPARE(lastBox().kind, BoxKind::Warning);
+        QCOMPARE(lastBox().buttons, BoxYes | BoxNo);
+        QCOMPARE(lastBox().text, DocumentFormatTexts::reopenUndecodableText("page.html", TextEncoding::Utf8, undecodable));
+        QVERIFY(lastBox().text.contains(QStringLiteral("— %1.").arg(undecodable)));
+        QCOMPARE(form->Memo1->documentText(), before);
+        QCOMPARE(form->Memo1->document().encoding(), encodingBefore);
+
+        seams->boxes.answers = {BoxYes};
+        item("ReopenInUTF8")->trigger();
+        QVERIFY(form->Memo1->documentText().contains(u'\uFFFD'));
+        QVERIFY(!form->Memo1->document().modifiedMark());
+
+        // Save, and Save As to another file, declined: nothing written.
+        seams->boxes.answers = {BoxNo, BoxNo};
+        form->button(Command::Save)->click();
+        seams->files.answers.push_back(path("copy.html"));
+        form->button(Command::SaveAs)->click();
+        QCOMPARE(seams->boxes.shown.size(), 4);
+        QCOMPARE(lastBox().kind, BoxKind::Warning);
+        QCOMPARE(lastBox().text, DocumentFormatTexts::saveReplacedText(TextEncoding::Utf8, undecodable));
+        QCOMPARE(fileBytes(path("page.html")), bytes);
+        QVERIFY(!QFile::exists(path("copy.html")));
+
+        // Agreed once: written, and not asked again.
+        seams->boxes.answers = {BoxYes};
+        form->button(Command::Save)->click();
+        QVERIFY(fileBytes(path("page.html")).contains("\xef\xbf\xbd"));
+        MainWindowFixture::typeIntoEditor(*form, "x");
+        form->button(Command::Save)->click();
+        QCOMPARE(seams->boxes.shown.size(), 5);
+    }
+
+    // The user replaced every U+FFFD by hand: nothing of the reading is lost.
+    void aSaveWithoutReplacementCharactersAsksNothing()
+    {
+        open("page.html", "\xcf\xf0");
+        seams->boxes.answers = {BoxYes};
+        item("ReopenInUTF8")->trigger();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        form->Memo1->selectWholeText();
+        form->Memo1->replaceSelection(QStringLiteral("Пр"));
+        form->button(Command::Save)->click();
+        QCOMPARE(seams->boxes.shown.size(), 1);
+        QCOMPARE(fileBytes(path("page.html")), QStringLiteral("Пр").toUtf8());
     }
 
     void reopenWithoutAFileSaysSo()
@@ -171,7 +244,7 @@ private slots:
         QCOMPARE(seams->boxes.shown.last().kind, BoxKind::Information);
         QVERIFY(seams->boxes.shown.last().text.contains(QStringLiteral("не записан в файл")));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("new text"));
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
     }
 
     void reopenOfAVanishedFileKeepsTheDocument()
@@ -180,14 +253,14 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "x");
         QFile::remove(path("gone.txt"));
         int discarded = 0;
-        connect(&form->encodingReopen(), &EncodingReopen::modifiedTextAboutToBeDiscarded, this, [&] { ++discarded; });
+        connect(&form->Memo1->document(), &Document::aboutToDiscardModifiedText, this, [&] { ++discarded; });
         seams->boxes.answers = {BoxYes};
         item("ReopenInKOI8R")->trigger();
         QCOMPARE(seams->boxes.shown.size(), 2); // the question, then the failure
         QCOMPARE(seams->boxes.shown.last().style, BoxRequest::DefaultError);
         QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot open file")));
         QCOMPARE(discarded, 0);
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(form->Memo1->documentText().left(1), QStringLiteral("x"));
     }
 

@@ -124,7 +124,7 @@ private slots:
         QVERIFY(dragAndDrop(widget, QPoint(5, 5), *mime, Qt::CopyAction | Qt::MoveAction, &entered));
         QVERIFY(entered);
         QTRY_COMPARE(form->Memo1->documentText(), QStringLiteral("<P>\r\n"));
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         QCOMPARE(form->rememberedSavePath(), dropped);
         QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл dropped.html"));
         QCOMPARE(form->ComboBox1->currentText(), QString());
@@ -169,11 +169,11 @@ private slots:
     void droppedTextIsOneUndoableChange()
     {
         writeFile(path("start.txt"), "hello world");
-        form->Memo1->loadDocument(path("start.txt"));
-        QVERIFY(!form->Memo1->modifiedMark());
+        form->Memo1->document().load(path("start.txt"));
+        QVERIFY(!form->Memo1->document().modifiedMark());
         QVERIFY(dragAndDrop(editorArea(), pointOf(6), *text(QStringLiteral("big\nred "))));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("hello big\r\nred world"));
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(form->Memo1->characterCount(), 20);
         form->button(Command::Undo)->click();
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("hello world"));

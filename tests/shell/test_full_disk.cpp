@@ -26,8 +26,9 @@ private:
 
     QString path(const QString &name) const { return m_mountPoint.filePath(name); }
 
-    // Puts the old file in place, then fills every block that is left.
-    void prepareFullDisk(const QString &name)
+    // Puts the old file in place, then fills every block but roomLeft bytes:
+    // with room left, a large write starts and stops part-way.
+    void prepareFullDisk(const QString &name, qint64 roomLeft = 0)
     {
         writeFile(path(name), OldBytes);
         QFile filler(path("filler"));
@@ -35,6 +36,7 @@ private:
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) {}
         filler.close();
+        if (roomLeft > 0) QVERIFY(QFile::resize(path("filler"), QFileInfo(path("filler")).size() - roomLeft));
     }
 
     void expectOldFileKept(const QString &name)
@@ -68,13 +70,23 @@ private slots:
             QFile::remove(path(name));
     }
 
+    // A small save fails at its first write; a large one stops part-way.
+    void documentSaveFails_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qint64>("roomLeft");
+        QTest::newRow("small") << qsizetype(15) << qint64(0);
+        QTest::newRow("3 MB, part-way") << qsizetype(3 << 20) << qint64(64 * 1024);
+    }
     void documentSaveFails()
     {
-        prepareFullDisk("page.html");
+        QFETCH(qsizetype, size);
+        QFETCH(qint64, roomLeft);
+        prepareFullDisk("page.html", roomLeft);
         Memo memo;
-        memo.replaceAllText(QStringLiteral("<p>new text</p>"));
+        memo.document().replaceAll(QString(size, u'x'));
         try {
-            memo.writeDocument(path("page.html"));
+            memo.document().write(path("page.html"));
             QFAIL("the save reported success");
         } catch (const Failure &failure) {
             QCOMPARE(failure.message(),
@@ -102,7 +114,7 @@ private slots:
             ini.writeString("Main", "Key", "value");
             QFAIL("the settings write reported success");
         } catch (const Failure &failure) {
-            QCOMPARE(failure.message(), "Unable to write to " + path("TAGLW.ini"));
+            QCOMPARE(failure.message(), "Unable to write to " + path("TAGLW.ini") + ". " + NoSpace);
         }
         expectOldFileKept("TAGLW.ini");
     }
@@ -119,16 +131,27 @@ private slots:
         QCOMPARE(fileBytes(path("TAGLW.ini")), QByteArray("short"));
     }
 
+    // The skeleton fails at its first write; the table page, made as it is
+    // written, stops part-way.
     void commandLineGeneratorFails()
     {
-        prepareFullDisk("out.html");
-        QProcess process;
-        process.start(QStringLiteral(TAGLOOM_BINARY_DIR "/bin/tagloom-gen"),
-                      {"skeleton", "--title", "T", "-o", path("out.html")});
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 1);
-        QVERIFY2(process.readAllStandardError().contains(NoSpace.toUtf8()), "the reason is reported");
-        expectOldFileKept("out.html");
+        QTemporaryDir tables;
+        QByteArray csv = "n;text\n";
+        for (int i = 0; i < 20000; ++i) csv += QByteArray::number(i) + ";a row of the table\n";
+        writeFile(tables.filePath("rows.csv"), csv);
+        const QList<std::pair<QStringList, qint64>> runs{{{"skeleton", "--title", "T"}, 0},
+                                                         {{"table", tables.filePath("rows.csv")}, 64 * 1024}};
+        for (const auto &[command, roomLeft] : runs) {
+            prepareFullDisk("out.html", roomLeft);
+            QProcess process;
+            process.start(QStringLiteral(TAGLOOM_BINARY_DIR "/bin/tagloom-gen"), command + QStringList{"-o", path("out.html")});
+            QVERIFY(process.waitForFinished(60000));
+            QCOMPARE(process.exitCode(), 1);
+            QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                     QStringLiteral("tagloom-gen: Cannot create file \"%1\". %2\n").arg(path("out.html"), NoSpace));
+            expectOldFileKept("out.html");
+            cleanup();
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/date_time_texts.h"
 #include "shell/main_window.h"
 #include "support/main_window_fixture.h"
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -23,8 +24,8 @@ class InsertWindowTest : public QObject {
 
     void setDocument(const QString &text, int selStart = 0, int selLength = 0)
     {
-        memo->replaceAllText(text);
-        memo->setModifiedMark(false);
+        memo->document().replaceAll(text);
+        memo->document().setModifiedMark(false);
         memo->setSelStart(selStart);
         memo->setSelLength(selLength);
     }
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(memo->documentText(), QStringLiteral("a ") + text + QStringLiteral(" here"));
         QCOMPARE(memo->selStart(), qint64(2 + text.size()));
         QCOMPARE(memo->selLength(), qint64(0));
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         verifyUndoRevertsTo(QStringLiteral("a word here"));
     }
 
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("clBlack"));
         QVERIFY(!box->itemIcon(0).isNull());
         QCOMPARE(memo->documentText(), QString());
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
 
         box->setFocus();
         press(box, Qt::Key_Down);
@@ -154,10 +155,10 @@ private slots:
         click(Command::InsertFileName);
         QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
         QCOMPARE(memo->selStart(), qint64(11));
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         click(Command::InsertFileName);
         QCOMPARE(memo->documentText(), QStringLiteral("[index.html]"));
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
         QCOMPARE(seams->files.requests.size(), qsizetype(2));
     }
 
@@ -190,7 +191,7 @@ private slots:
         }
         QVERIFY(!memo->hideSelection());
         QVERIFY(seams->boxes.shown.isEmpty());
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
 
         // Closed and shown again: the same dialog with its text kept.
         find->close();
@@ -261,24 +262,122 @@ private slots:
         QCOMPARE(memo->documentText(), expected);
         QCOMPARE(memo->selStart(), qint64(caret));
         QCOMPARE(memo->selLength(), qint64(0));
-        QVERIFY(memo->modifiedMark());
+        QVERIFY(memo->document().modifiedMark());
         QVERIFY(!memo->hideSelection());
         QVERIFY(seams->boxes.shown.isEmpty());
         verifyUndoRevertsTo(text);
     }
 
-    // Enter in the replace dialog runs "Заменить все"; with "Чем" still empty
-    // it deletes every occurrence, and one Undo brings them all back.
-    void enterInTheReplaceDialogIsUndoneInOneStep()
+    // Enter in the replace dialog is "Найти далее": it selects, and replaces nothing.
+    void enterInTheReplaceDialogFindsTheNextOccurrence()
     {
         setDocument(QStringLiteral("a b a b a"));
         click(Command::Replace);
         QDialog *replace = dialog("ReplaceDialog1");
         QLineEdit *what = field(replace, "FindEdit");
         QTest::keyClick(what, Qt::Key_A);
-        QTest::keyClick(what, Qt::Key_Return);
-        QCOMPARE(memo->documentText(), QStringLiteral(" b  b "));
-        verifyUndoRevertsTo(QStringLiteral("a b a b a"));
+        for (const qint64 start : {0, 4}) {
+            QTest::keyClick(what, Qt::Key_Return);
+            QCOMPARE(memo->selStart(), start);
+            QCOMPARE(memo->selLength(), qint64(1));
+        }
+        QTest::mouseClick(button(replace, "FindNextButton"), Qt::LeftButton);
+        QCOMPARE(memo->selStart(), qint64(8));
+        QCOMPARE(memo->documentText(), QStringLiteral("a b a b a"));
+        QVERIFY(!memo->document().modifiedMark());
+        QVERIFY(!memo->hideSelection());
+    }
+
+    // "Заменить" replaces the selected match only, then selects the next; a
+    // selection that is no match is only moved to the next match.
+    void replaceGoesOneMatchAtATime()
+    {
+        setDocument(QStringLiteral("a b a b a"), 2, 1);
+        click(Command::Replace);
+        QDialog *replace = dialog("ReplaceDialog1");
+        field(replace, "FindEdit")->setText(QStringLiteral("a"));
+        field(replace, "ReplaceEdit")->setText(QStringLiteral("Яя"));
+        QPushButton *one = button(replace, "ReplaceButton");
+        QCOMPARE(one->text(), QStringLiteral("Заменить"));
+        struct Step {
+            const char *text;
+            qint64 selStart;
+        };
+        const Step steps[] = {
+            {"a b a b a", 4},    // "b" selected: no match, only the next is selected
+            {"a b Яя b a", 9},
+            {"a b Яя b Яя", 0}, // wraps to the first
+        };
+        for (const Step &step : steps) {
+            QTest::mouseClick(one, Qt::LeftButton);
+            QCOMPARE(memo->documentText(), QString::fromUtf8(step.text));
+            QCOMPARE(memo->selStart(), step.selStart);
+            QCOMPARE(memo->selLength(), qint64(1));
+        }
+        QVERIFY(memo->document().modifiedMark());
+        click(Command::Undo); // one replacement at a time
+        QCOMPARE(memo->documentText(), QStringLiteral("a b Яя b a"));
+        memo->setSelStart(0);
+        memo->setSelLength(1);
+        QTest::mouseClick(one, Qt::LeftButton);
+        QTest::mouseClick(one, Qt::LeftButton); // the last one
+        QCOMPARE(memo->documentText(), QStringLiteral("Яя b Яя b Яя"));
+        QCOMPARE(seams->boxes.shown.size(), qsizetype(1));
+        QCOMPARE(seams->boxes.shown.first().text, QStringLiteral("Строка a не найдена!"));
+    }
+
+    // The options of both dialogs reach the search: case, whole word,
+    // direction and regular expressions.
+    void theDialogsOptionsAreHonoured()
+    {
+        setDocument(QStringLiteral("Кот котёнок КОТ"));
+        click(Command::Find);
+        QDialog *find = dialog("FindDialog1");
+        auto box = [](QDialog *dialog, const char *name) { return dialog->findChild<QAbstractButton *>(QLatin1String(name)); };
+        QCOMPARE(box(find, "MatchCaseBox")->text(), QStringLiteral("Учитывать регистр"));
+        QVERIFY(box(find, "MatchCaseBox")->isChecked());
+        QCOMPARE(box(find, "WholeWordBox")->text(), QStringLiteral("Слово целиком"));
+        QCOMPARE(box(find, "RegexBox")->text(), QStringLiteral("Регулярное выражение"));
+        QVERIFY(box(find, "DownButton")->isChecked());
+        box(find, "MatchCaseBox")->click();
+        box(find, "WholeWordBox")->click();
+        field(find, "FindEdit")->setText(QStringLiteral("кот"));
+        QPushButton *next = button(find, "FindNextButton");
+        for (const qint64 start : {0, 12, 0}) {
+            QTest::mouseClick(next, Qt::LeftButton);
+            QCOMPARE(memo->selStart(), start);
+        }
+        box(find, "UpButton")->click();
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(memo->selStart(), qint64(12));
+
+        click(Command::Replace);
+        QDialog *replace = dialog("ReplaceDialog1");
+        box(replace, "RegexBox")->click();
+        field(replace, "FindEdit")->setText(QStringLiteral("(К|к)от"));
+        field(replace, "ReplaceEdit")->setText(QStringLiteral("\\1ит"));
+        QTest::mouseClick(button(replace, "ReplaceAllButton"), Qt::LeftButton);
+        QCOMPARE(memo->documentText(), QStringLiteral("Кит китёнок КОТ"));
+        verifyUndoRevertsTo(QStringLiteral("Кот котёнок КОТ"));
+        QVERIFY(seams->boxes.shown.isEmpty());
+    }
+
+    void aBadExpressionIsReportedNotSearched()
+    {
+        setDocument(QStringLiteral("(a"), 0, 0);
+        click(Command::Replace);
+        QDialog *replace = dialog("ReplaceDialog1");
+        replace->findChild<QAbstractButton *>(QStringLiteral("RegexBox"))->click();
+        field(replace, "FindEdit")->setText(QStringLiteral("(a"));
+        for (const char *name : {"FindNextButton", "ReplaceButton", "ReplaceAllButton"})
+            QTest::mouseClick(button(replace, name), Qt::LeftButton);
+        QCOMPARE(seams->boxes.shown.size(), qsizetype(3));
+        for (const BoxRequest &box : std::as_const(seams->boxes.shown)) {
+            QCOMPARE(box.style, BoxRequest::DefaultError);
+            QCOMPARE(box.text, QStringLiteral("Регулярное выражение (a записано с ошибкой: круглые скобки ( ) не парные."));
+        }
+        QCOMPARE(memo->documentText(), QStringLiteral("(a"));
+        QVERIFY(!memo->document().modifiedMark());
     }
 
     void wheelOverTheColourBoxNeedsItsFocus()
@@ -299,17 +398,17 @@ private slots:
     void replaceWithoutOccurrenceChangesNothing()
     {
         setDocument(QStringLiteral("abc"), 1, 1);
-        memo->setModifiedMark(true);
+        memo->document().setModifiedMark(true);
         click(Command::Replace);
         QDialog *replace = dialog("ReplaceDialog1");
         field(replace, "FindEdit")->setText(QStringLiteral("x"));
         field(replace, "ReplaceEdit")->setText(QStringLiteral("y"));
         QTest::mouseClick(button(replace, "ReplaceAllButton"), Qt::LeftButton);
-        memo->setModifiedMark(false);
+        memo->document().setModifiedMark(false);
         field(replace, "FindEdit")->clear();
         QTest::mouseClick(button(replace, "ReplaceAllButton"), Qt::LeftButton);
         QCOMPARE(memo->documentText(), QStringLiteral("abc"));
-        QVERIFY(!memo->modifiedMark());
+        QVERIFY(!memo->document().modifiedMark());
         QCOMPARE(memo->selStart(), qint64(1));
         QCOMPARE(memo->selLength(), qint64(1));
         QVERIFY(seams->boxes.shown.isEmpty());

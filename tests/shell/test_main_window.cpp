@@ -19,7 +19,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -32,6 +34,13 @@ class MainWindowTest : public QObject {
     {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
         QTest::keyClick(target, Qt::Key(key), mods);
+    }
+    // A key as typed: an open popup takes it, else the window's focused control.
+    void keyToPopupOrWindow(int key)
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup->windowHandle() : form->windowHandle(), Qt::Key(key));
+        QCoreApplication::processEvents();
     }
     void chooseTab(int index, bool keyboard)
     {
@@ -110,13 +119,94 @@ private slots:
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("text"));
     }
 
-    void f10OpensTheMenuBar()
+    // Every title of the menu bar by keyboard: F10 and the arrows. One Esc
+    // leaves the bar and gives the keyboard back to the editor; only an Esc
+    // typed there is Exit.
+    void menuBarTitlesOpenByKeyboard_data()
     {
-        QTest::keyClick(form->windowHandle(), Qt::Key_F10);
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("title"); // the bar's highlighted title
+        QTest::addColumn<bool>("menuOpen"); // its menu open, the first item active
+        const int f10 = Qt::Key_F10, right = Qt::Key_Right, left = Qt::Key_Left;
+        QTest::newRow("F10") << QList<int>{f10} << "N1" << true;
+        QTest::newRow("F10, Right") << QList<int>{f10, right} << "N12" << true;
+        QTest::newRow("F10, Right twice") << QList<int>{f10, right, right} << "N26" << false;
+        QTest::newRow("F10, Right 3 times") << QList<int>{f10, right, right, right} << "N27" << true;
+        QTest::newRow("F10, Right 4 times") << QList<int>{f10, right, right, right, right} << "N28" << true;
+        QTest::newRow("F10, Left") << QList<int>{f10, left} << "N28" << true;
+        QTest::newRow("F10, Right 5 times") << QList<int>{f10, right, right, right, right, right} << "N1" << true;
+        QTest::newRow("F10, Right twice, Left") << QList<int>{f10, right, right, left} << "N12" << true;
+    }
+    void menuBarTitlesOpenByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, title);
+        QFETCH(bool, menuOpen);
+        for (const int key : keys)
+            keyToPopupOrWindow(key);
+        QAction *active = form->menuBar()->activeAction();
+        QVERIFY(active);
+        QCOMPARE(active->objectName(), title);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        QCOMPARE(menu->objectName(), QStringLiteral("N1"));
-        QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(menu != nullptr, menuOpen);
+        if (menu) {
+            QCOMPARE(menu, active->menu());
+            QCOMPARE(menu->activeAction(), menu->actions().constFirst());
+        } else {
+            QVERIFY(form->menuBar()->hasFocus()); // the keys go to the bar, not the editor
+        }
+
+        keyToPopupOrWindow(Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!form->menuBar()->activeAction());
+        QCOMPARE(QApplication::focusWidget(), form->Memo1);
+        QVERIFY(form->isVisible());
+        QTest::keyClick(form->windowHandle(), Qt::Key_X);
+        QCOMPARE(form->Memo1->documentText(), QStringLiteral("x"));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
+
+    // "О..." is an item of the bar itself: Enter runs it, and the editor keeps
+    // its text and gets the keyboard back.
+    void enterOnTheAboutTitleShowsTheAboutWindow()
+    {
+        QWidget about;
+        WindowSet set;
+        set.form4 = &about;
+        form->setWindowSet(set);
+        for (const int key : {Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return})
+            keyToPopupOrWindow(key);
+        QVERIFY(about.isVisible());
+        QCOMPARE(form->Memo1->documentText(), QString());
+        QVERIFY(!form->menuBar()->activeAction());
+        QCOMPARE(form->focusWidget(), form->Memo1);
+        QVERIFY(form->isVisible());
+    }
+
+    // The keys go back where they were when the visit of the bar ends, also
+    // through an item that opens a dialog.
+    void menuBarGivesTheKeysBack()
+    {
+        form->ComboBox1->setFocus();
+        for (const int key : {Qt::Key_F10, Qt::Key_Right, Qt::Key_Escape})
+            keyToPopupOrWindow(key);
+        QVERIFY(form->ComboBox1->hasFocus());
+
+        form->Memo1->setFocus();
+        for (const int key : {Qt::Key_F10, Qt::Key_Return}) // "Открыть", the chooser cancelled
+            keyToPopupOrWindow(key);
+        QCOMPARE(seams->files.requests.size(), 1);
+        QVERIFY(!form->menuBar()->activeAction());
+        QCOMPARE(QApplication::focusWidget(), form->Memo1);
+
+        keyToPopupOrWindow(Qt::Key_F10);
+        QVERIFY(QApplication::activePopupWidget());
+        keyToPopupOrWindow(Qt::Key_Right);
+        keyToPopupOrWindow(Qt::Key_Right);
+        keyToPopupOrWindow(Qt::Key_F10); // F10 again, on "О..."
+        QVERIFY(!form->menuBar()->activeAction());
+        QCOMPARE(QApplication::focusWidget(), form->Memo1);
         QVERIFY(form->isVisible());
     }
 
@@ -134,7 +224,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, modified);
         form->ComboBox1->addItems({QStringLiteral("fakeprog"), QStringLiteral("www.example.org")});
-        form->Memo1->setModifiedMark(modified);
+        form->Memo1->document().setModifiedMark(modified);
         auto *combo = form->findChild<QComboBox *>(box);
         combo->setFocus();
         combo->showPopup();
@@ -150,9 +240,9 @@ private slots:
         QCOMPARE(form->isVisible(), false);
     }
 
-    // Only an entry picked from the open list is opened: never text that was
-    // typed, completed, confirmed with Enter or left behind by the focus.
-    void addressBoxOpensOnlyWhatIsPickedFromItsList()
+    // The address box opens an entry picked from its open list, or its text on
+    // Enter: never text as it is typed or completed, nor left behind by the focus.
+    void addressBoxOpensOnlyOnEnterOrAPickFromItsList()
     {
         fixture->end();
         TextListFile::writeBytes(QStringLiteral("Adr.txt"), "fakeprog\r\nwww.example.org\r\n");
@@ -163,17 +253,19 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("fakeprog")); // completed in the box
         QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton);
         QVERIFY(form->Memo1->hasFocus());
+        QVERIFY(seams->launcher.launches.isEmpty());
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
         form->Memo1->setFocus();
-        QVERIFY(seams->launcher.launches.isEmpty());
+        QCOMPARE(seams->launcher.launches.size(), 1);
+        QCOMPARE(seams->launcher.launches[0].target, QStringLiteral("fakeprog"));
 
         // A search opens the text once, also when the focus then leaves the box.
         box->setFocus();
         box->setEditText(QStringLiteral("www.example.org"));
         form->speedButton(9)->click();
         QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton);
-        QCOMPARE(seams->launcher.launches.size(), 1);
+        QCOMPARE(seams->launcher.launches.size(), 2);
 
         // A click on an entry of the open list, and Enter on one, open it.
         box->setFocus();
@@ -183,14 +275,14 @@ private slots:
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, first);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, first);
         QVERIFY(!view->isVisible());
-        QCOMPARE(seams->launcher.launches.size(), 2);
-        QCOMPARE(seams->launcher.launches[1].target, QStringLiteral("fakeprog"));
+        QCOMPARE(seams->launcher.launches.size(), 3);
+        QCOMPARE(seams->launcher.launches[2].target, QStringLiteral("fakeprog"));
         box->showPopup();
         view->setCurrentIndex(view->model()->index(2, 0));
         QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
-        QCOMPARE(seams->launcher.launches.size(), 3);
-        QCOMPARE(seams->launcher.launches[2].target, box->itemText(2));
-        QCOMPARE(seams->launcher.launches[2].show, ShowMode::Normal);
+        QCOMPARE(seams->launcher.launches.size(), 4);
+        QCOMPARE(seams->launcher.launches[3].target, box->itemText(2));
+        QCOMPARE(seams->launcher.launches[3].show, ShowMode::Normal);
     }
 
     void deleteInTheEditorNeverTakesTheNextCharacter()
@@ -221,7 +313,7 @@ private slots:
         QVERIFY(form->Panel1->isHidden());
         form->menuItem("N3")->trigger();
         QCOMPARE(form->Memo1->documentText(), QString());
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
     }
 
     void saveAsksOnceThenRemembersThePath()
@@ -229,7 +321,7 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "one");
         seams->files.answers.push_back(path("saved.html"));
         press(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         MainWindowFixture::typeIntoEditor(*form, "two");
         press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(seams->files.requests.size(), 1);
@@ -250,7 +342,7 @@ private slots:
         MainWindowFixture::typeIntoEditor(*form, "x");
         seams->files.answers.push_back(path("missing/dir/x.html"));
         form->button(Command::Save)->click();
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
         QVERIFY(form->rememberedSavePath().isEmpty());
         QVERIFY(seams->boxes.shown.last().text.startsWith(QStringLiteral("Cannot create file")));
     }
@@ -284,8 +376,8 @@ private slots:
         fixture->openThroughDialog(path("same.txt"));
         QCOMPARE(form->Memo1->selStart(), 1);
         QCOMPARE(form->Memo1->selLength(), 2);
-        QVERIFY(form->Memo1->canUndoLast());
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().canUndo());
+        QVERIFY(!form->Memo1->document().modifiedMark());
     }
 
     void insertFileKeepsItsLineBreaksAndStopsAtNul()
@@ -301,11 +393,11 @@ private slots:
 
         TextListFile::writeBytes(path("zero.txt"), QByteArray("\0x", 2));
         form->Memo1->selectWholeText();
-        form->Memo1->setModifiedMark(false);
+        form->Memo1->document().setModifiedMark(false);
         seams->files.answers.push_back(path("zero.txt"));
         form->button(Command::InsertFile)->click();
         QCOMPARE(form->Memo1->documentText(), QString());
-        QVERIFY(form->Memo1->modifiedMark());
+        QVERIFY(form->Memo1->document().modifiedMark());
     }
 
     void editorColourAndFontCommandsApplyTheChoice()
@@ -339,7 +431,7 @@ private slots:
         QVERIFY(printed.split(u'\n').filter(QStringLiteral("www")).size() >= 2); // the long line continues
 
         // An empty document prints one blank page; a cancelled dialog prints nothing.
-        form->Memo1->newDocument();
+        form->Memo1->document().clear();
         seams->dialogs.printFile = path("empty.pdf");
         seams->dialogs.printAnswers = {true, false};
         form->button(Command::Print)->click();
@@ -460,14 +552,39 @@ private slots:
         QVERIFY(seams->launcher.launches.isEmpty());
     }
 
-    // Offscreen the screen is 800 x 600, too small for the window's stored place.
-    void windowsOpenInsideTheScreen()
+    // The working folder may be shared with other users: a link of another
+    // user standing at "Htmltest.html" refuses the preview and the file it
+    // names keeps its bytes; the user's own link is followed.
+    void previewFollowsOnlyTheUsersOwnLink_data()
     {
-        const QRect area = form->screen()->availableGeometry();
-        QVERIFY(area.contains(form->frameGeometry()));
-        QCOMPARE(form->size(), QSize(719, 590));
-        for (QWidget *bar : {static_cast<QWidget *>(form->StatusBar1), static_cast<QWidget *>(form->StatusBar2)})
-            QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+        QTest::addColumn<bool>("othersLink");
+        QTest::newRow("the user's own link") << false;
+        QTest::newRow("another user's link") << true;
+    }
+    void previewFollowsOnlyTheUsersOwnLink()
+    {
+        QFETCH(bool, othersLink);
+        if (othersLink && ::geteuid() != 0)
+            QSKIP("a link of another user can only be made by root (CI runs as root)");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("profile"));
+        TextListFile::writeBytes(target, "mine");
+        QVERIFY(QFile::link(target, QStringLiteral("Htmltest.html")));
+        if (othersLink) QCOMPARE(::lchown("Htmltest.html", 65534, 65534), 0); // nobody
+        form->Memo1->replaceSelection(QStringLiteral("<HTML>"));
+        chooseTab(1, true);
+        if (othersLink) {
+            QCOMPARE(seams->boxes.shown.size(), 1);
+            QVERIFY2(seams->boxes.shown[0].text.contains(QStringLiteral("символическая ссылка пользователя nobody")),
+                     qPrintable(seams->boxes.shown[0].text));
+            QVERIFY(seams->launcher.launches.isEmpty());
+            QCOMPARE(TextListFile::readBytes(target), QByteArray("mine"));
+        } else {
+            QVERIFY(seams->boxes.shown.isEmpty());
+            QCOMPARE(seams->launcher.launches.size(), 1);
+            QCOMPARE(TextListFile::readBytes(target), QByteArray("<HTML>"));
+        }
+        QVERIFY(QFileInfo(QStringLiteral("Htmltest.html")).isSymLink());
     }
 
     void findDialogMovesOffTheTextItSelected()
@@ -475,7 +592,7 @@ private slots:
         QString text;
         for (int line = 0; line < 30; ++line)
             text += QStringLiteral("line %1\r\n").arg(line);
-        form->Memo1->replaceAllText(text + QStringLiteral("target"));
+        form->Memo1->document().replaceAll(text + QStringLiteral("target"));
         form->button(Command::Find)->click();
         auto *find = form->findChild<QDialog *>(QStringLiteral("FindDialog1"));
         QVERIFY(find && find->isVisible());
@@ -508,7 +625,7 @@ private slots:
         form = &fixture->start();
         QFile::remove(QStringLiteral("HTML.txt"));
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("<BODY>\r\n"));
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
     }
 };
 

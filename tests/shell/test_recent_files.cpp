@@ -153,7 +153,7 @@ private slots:
         // Open asks nothing about a modified document, and neither does an entry.
         QVERIFY(seams->boxes.shown.isEmpty());
         QCOMPARE(form->Memo1->documentText(), QStringLiteral("first\r\nsecond"));
-        QVERIFY(!form->Memo1->modifiedMark());
+        QVERIFY(!form->Memo1->document().modifiedMark());
         QCOMPARE(form->rememberedSavePath(), a);
         QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл a.html"));
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 13"));

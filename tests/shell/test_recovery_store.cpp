@@ -3,6 +3,7 @@
 #include "shell/recovery_list_dialog.h"
 #include "shell/recovery_list_texts.h"
 #include "shell/recovery_store.h"
+#include "shell/running_copy_writer.h"
 #include "support/scripted_seams.h"
 #include "support/test_files.h"
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 RecoveryCopyHeader headerAt(const QDateTime &saved, const QString &savePath = QString())
@@ -104,6 +107,66 @@ private slots:
         for (int i = 0; i < entries.size(); ++i)
             QCOMPARE(entries[i].start, QByteArray("text ") + QByteArray::number(25 - i));
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), RecoveryStore::KeptLimit);
+    }
+
+    // Unsaved text is for its owner alone: the folder 0700 (an existing one of
+    // the user's closed), every copy 0600, also where an older copy was open.
+    void copiesAreForTheirOwnerAlone_data()
+    {
+        QTest::addColumn<int>("folderBefore"); // -1: missing
+        QTest::addColumn<int>("runningBefore"); // -1: none yet
+        QTest::newRow("new folder") << -1 << -1;
+        QTest::newRow("open folder, open copy") << 0755 << 0644;
+        QTest::newRow("folder open to all") << 0777 << -1;
+        QTest::newRow("private already") << 0700 << 0600;
+    }
+    void copiesAreForTheirOwnerAlone()
+    {
+        QFETCH(int, folderBefore);
+        QFETCH(int, runningBefore);
+        const mode_t umaskBefore = ::umask(022);
+        const auto modeOf = [](const QString &path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+        };
+        RecoveryStore store(folder());
+        const QString running = store.runningCopyPath(QStringLiteral("s"));
+        if (folderBefore >= 0) {
+            QVERIFY(QDir().mkpath(folder()));
+            QVERIFY(::chmod(QFile::encodeName(folder()).constData(), mode_t(folderBefore)) == 0);
+        }
+        if (runningBefore >= 0) {
+            writeFile(running, "older copy");
+            QVERIFY(::chmod(QFile::encodeName(running).constData(), mode_t(runningBefore)) == 0);
+        }
+        QString kept;
+        QCOMPARE(store.keep(headerAt(kMoment), "секрет", &kept), std::nullopt);
+        {
+            RunningCopyWriter writer;
+            writer.put({running, false, headerAt(kMoment), "секрет"});
+            writer.finish();
+        }
+        ::umask(umaskBefore);
+        QCOMPARE(modeOf(folder()), 0700);
+        QCOMPARE(modeOf(kept), 0600);
+        QCOMPARE(modeOf(running), 0600);
+        QCOMPARE(store.load(running).utf8, QByteArray("секрет"));
+    }
+
+    void aFolderOfAnotherUserIsRefused()
+    {
+        // Root gives a folder away; anyone else finds the root folder owned by root.
+        QString foreign = QStringLiteral("/");
+        if (::geteuid() == 0) {
+            foreign = folder();
+            QVERIFY(QDir().mkpath(foreign));
+            QVERIFY(::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0);
+        }
+        QVERIFY(RecoveryFolder::makePrivate(foreign).value_or(QString()).contains(
+            QStringLiteral("принадлежит другому пользователю")));
+        RecoveryStore store(foreign);
+        QVERIFY(store.keep(headerAt(kMoment), "секрет").has_value());
+        QVERIFY(store.keptEntries().isEmpty());
     }
 
     void aRunningCopyIsTakenOverOnlyWhenItsProgramHasEnded()

@@ -193,12 +193,14 @@ private slots:
     void writeFailureNamesThePath_data()
     {
         QTest::addColumn<QString>("relative");
-        QTest::newRow("folder is a file") << "plain.txt/TAGLW.ini";
-        QTest::newRow("file is a folder") << "folder";
+        QTest::addColumn<QString>("reason"); // the system's, after the path
+        QTest::newRow("folder is a file") << "plain.txt/TAGLW.ini" << ". Not a directory";
+        QTest::newRow("file is a folder") << "folder" << "";
     }
     void writeFailureNamesThePath()
     {
         QFETCH(QString, relative);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         putFile(dir.filePath("plain.txt"), "text");
         QVERIFY(QDir(dir.path()).mkdir("folder"));
@@ -207,7 +209,7 @@ private slots:
             SettingsStore::write(path, SettingsValues());
             QFAIL("the write reported no failure");
         } catch (const Failure &failure) {
-            QCOMPARE(failure.message(), "Unable to write to " + path);
+            QCOMPARE(failure.message(), "Unable to write to " + path + reason);
         }
         QCOMPARE(fileBytes(dir.filePath("plain.txt")), QByteArray("text"));
     }

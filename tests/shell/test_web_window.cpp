@@ -83,7 +83,9 @@ private slots:
         QVERIFY(seams.boxes.shown.isEmpty());
     }
 
-    void arrowKeysOpenEveryEntryPassedOver()
+    // Up and Down with the list closed only show the entries; Enter opens what
+    // the box shows, without adding it to the history.
+    void arrowKeysOpenNothingAndEnterOpensTheBoxsText()
     {
         writeFile("Adr.txt", "c.ru\r\na.ru\r\nb.ru\r\n");
         ScriptedSeams &seams = m_fixture->seams();
@@ -94,14 +96,20 @@ private slots:
         window.ComboBox1->setFocus();
         for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
             QTest::keyClick(window.windowHandle(), key);
-        QCOMPARE(targets(seams), (QStringList{"a.ru", "b.ru", "c.ru", "b.ru"}));
         QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("b.ru"));
+        QVERIFY(seams.launcher.launches.isEmpty());
 
-        // Enter in the box picks nothing and adds nothing, even for a listed address.
         QTest::keyClick(window.windowHandle(), Qt::Key_Return);
-        QCOMPARE(seams.launcher.launches.size(), 4);
+        QCOMPARE(targets(seams), QStringList{"b.ru"});
+        QCOMPARE(seams.launcher.launches[0].owner, &window);
+        QCOMPARE(seams.launcher.launches[0].show, ShowMode::Normal);
+        QVERIFY(window.ComboBox1->hasFocus());
 
-        // Choosing an entry neither adds nor saves.
+        QTest::keyClick(window.windowHandle(), Qt::Key_Up);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(targets(seams), (QStringList{"b.ru", "a.ru"}));
+
+        // Opening an entry neither adds nor saves.
         QCOMPARE(entries(window.ComboBox1), (QStringList{"a.ru", "b.ru", "c.ru"}));
         QCOMPARE(fileBytes("Adr.txt"), QByteArray("c.ru\r\na.ru\r\nb.ru\r\n"));
     }

@@ -108,16 +108,31 @@ public:
         m_views.navigated.append(url);
     }
     QUrl url() const override { return m_url; }
-    void showDocument(const QUrl &file, const QUrl &baseUrl) override
+    void showDocument(const QUrl &file, const QUrl &baseUrl, DocumentShowing showing) override
     {
         m_url = file;
         QFile page(file.toLocalFile());
         const QByteArray bytes = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
         QStringDecoder utf8(QStringDecoder::Utf8); // leaves out the byte-order mark
-        m_views.rendered.append({utf8.decode(bytes), baseUrl, file});
+        m_views.rendered.append({utf8.decode(bytes), baseUrl, file, showing});
     }
     void reload() override { ++m_views.reloads; }
     QString title() const override { return {}; }
+    bool isLoading() const override { return m_views.pageLoading; }
+    void askAlive(std::function<void()> answered) override
+    {
+        ++m_views.questions;
+        if (m_views.pageAnswers)
+            answered();
+        else
+            m_views.unanswered.append(std::move(answered));
+    }
+    void endUnresponsiveRenderer() override
+    {
+        ++m_views.unresponsiveEnded;
+        if (m_views.endRenderer)
+            m_views.endRenderer(RendererEnd::Unresponsive, 9);
+    }
     void onRendererEnded(std::function<void(RendererEnd, int)> handler) override
     {
         m_views.endRenderer = std::move(handler);

@@ -106,6 +106,7 @@ struct RenderedPage {
     QString html; // the page file's text, without its byte-order mark, as it was when shown
     QUrl baseUrl;
     QUrl file;
+    DocumentShowing showing = DocumentShowing::Edited;
 };
 
 // Views that only remember where they were sent and what they were given.
@@ -120,6 +121,12 @@ public:
     std::optional<QString> creationFailure; // when set, create() alone fails with this message
     // Ends the renderer of the view made last, as a crash or kill would.
     std::function<void(RendererEnd how, int exitCode)> endRenderer;
+    // The page answers when asked whether it is alive; when not, the answers wait here.
+    bool pageAnswers = true;
+    bool pageLoading = false;
+    QList<std::function<void()>> unanswered;
+    int questions = 0;
+    int unresponsiveEnded = 0; // renderers ended for not answering
     std::optional<ViewDrawing> drawing;
     void setDrawing(ViewDrawing chosen) override { drawing = chosen; }
     void prepareWindow(QWidget *window) override;

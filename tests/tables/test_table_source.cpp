@@ -203,19 +203,26 @@ private slots:
     }
 
     // A table is ordered by SQLite itself, a view through the index of keys:
-    // both give one order over values of every kind, and a second walk repeats it.
+    // both give one order over values of every kind, and a second walk repeats
+    // it, in a database that keeps its texts in UTF-16 too.
     void sqliteOrdersAsTheIndexDoes_data()
     {
         QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("encoding");
         for (const char *names : {"name", "n", "d", "b", "name;n", "d;name", "b;n;k", "moment", "t"})
-            QTest::newRow(names) << QString::fromLatin1(names);
+            QTest::newRow(names) << QString::fromLatin1(names) << "UTF-8";
+        for (const char *encoding : {"UTF-16le", "UTF-16be"})
+            for (const char *names : {"name", "d;name", "moment", "t"})
+                QTest::addRow("%s, %s", names, encoding) << QString::fromLatin1(names) << QString::fromLatin1(encoding);
     }
 
     void sqliteOrdersAsTheIndexDoes()
     {
         QFETCH(QString, names);
+        QFETCH(QString, encoding);
         const QString file = path(QStringLiteral("kinds.sqlite"));
-        writeSqlite(file, {"create table t (k integer, name text, n real, d date, b boolean, moment datetime, t time)",
+        writeSqlite(file, {QStringLiteral("pragma encoding = '%1'").arg(encoding),
+                           "create table t (k integer, name text, n real, d date, b boolean, moment datetime, t time)",
                            "insert into t values"
                            " (1, 'Ёлка', 2, '2004-03-05', 1, '2004-03-05 10:00:00', '10:00'),"
                            " (2, 'ель', 2.0, '2004-03-05T00:00', 0, '2004-03-05', '09:59:59.5'),"
@@ -319,6 +326,29 @@ private slots:
         QCOMPARE(source.displayText(0), QStringLiteral("1"));
         source.setIndexFieldNames(QStringLiteral("t"));
         QCOMPARE(builds, 3);
+    }
+
+    // Sorting the records is the long step of an order: a stop asked while it
+    // runs ends it, told as work of unknown length after every record was read.
+    void aStopReachesTheSort()
+    {
+        const QString file = path(QStringLiteral("sorted.dbf"));
+        DbfFixture table; // a table that announces its count: an unknown total comes from the sort alone
+        table.fields = {{"T", 'C', 12}};
+        for (int i = 0; i < 20000; ++i) table.records.append(" " + padded("Row " + QByteArray::number(i * 7919 % 20000), 12));
+        writeBytes(file, table.bytes());
+        QList<std::pair<qint64, qint64>> asked;
+        TableSource source;
+        source.setProgress([&](qint64 done, qint64 expected) {
+            asked.append({done, expected});
+            return expected != -1;
+        });
+        source.setTableName(file);
+        source.setIndexFieldNames(QStringLiteral("t"));
+        QVERIFY_THROWS_EXCEPTION(TableReadCancelled, source.open());
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked.last(), (std::pair<qint64, qint64>(20000, -1)));
+        QVERIFY(!source.isOpen());
     }
 
     void tableChoice()

@@ -1,3 +1,4 @@
+#include "text/encoding_detection.h"
 #include "text/raw_pieces.h"
 #include "text/stored_text_pieces.h"
 #include "text/text_codec.h"
@@ -56,10 +57,10 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QByteArrayView text = TextListFile::untilNul(bytes);
-        const TextEncoding encoding = detectEncoding(text);
+        const TextEncoding encoding = EncodingDetection::detect(text);
         const QByteArray expected = storedToUtf8WithCrLf(withoutBom(text, encoding), encoding);
         // Bytes after a mark that are not UTF-8 are kept as they are, where decoding replaces them.
-        if (isValidUtf8(withoutBom(text, encoding)) || encoding == TextEncoding::Windows1251)
+        if (isValidUtf8(withoutBom(text, encoding)) || isSingleByte(encoding))
             QCOMPARE(expected, TextListFile::normaliseLineBreaks(decodeText(text, encoding).toUtf8()));
 
         QTemporaryDir dir;

@@ -61,6 +61,27 @@ private slots:
         QCOMPARE(int(detectEncoding(bytes)), encoding);
     }
 
+    // Every byte that a UTF-8 reading turns into U+FFFD is counted, and none else.
+    void countsTheBytesUtf8CannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("invalid");
+        QTest::newRow("valid, with U+FFFD itself") << QByteArray("a \xd0\x9f \xef\xbf\xbd \xf0\x9f\x98\x80") << qint64(0);
+        QTest::newRow("windows-1251 word") << QByteArray("<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>") << qint64(6);
+        QTest::newRow("lone continuation") << QByteArray("ab\x80" "cd") << qint64(1);
+        QTest::newRow("truncated at the end") << QByteArray("ok\xe2\x82") << qint64(2);
+        QTest::newRow("overlong and surrogate") << QByteArray("\xc0\xaf\xed\xa0\x80") << qint64(5);
+        QTest::newRow("bad byte inside a long valid run") << QByteArray(5000, 'x') + '\xff' + QByteArray(5000, 'y') << qint64(1);
+        QTest::newRow("empty") << QByteArray() << qint64(0);
+    }
+    void countsTheBytesUtf8CannotRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, invalid);
+        QCOMPARE(invalidUtf8Bytes(bytes), invalid);
+        QCOMPARE(isValidUtf8(bytes), invalid == 0);
+    }
+
     void everyWindows1251ByteRoundTrips()
     {
         QByteArray all;

@@ -8,46 +8,12 @@ class FollowedPageFileTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void aBaseGoesWhereThePageHasNone_data()
-    {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QString>("expected");
-        const QString b = QStringLiteral("<base href=\"file:///home/u/site/\">");
-        QTest::newRow("fragment") << "<p>x</p>" << b + "<p>x</p>";
-        QTest::newRow("empty") << "" << b;
-        QTest::newRow("head") << "<!DOCTYPE html><html><head><title>t</title></head>"
-                              << "<!DOCTYPE html><html><head>" + b + "<title>t</title></head>";
-        QTest::newRow("head with attributes, capitals") << "<HTML>\r\n<HEAD profile=\"x\">\r\n<TITLE>"
-                                                        << "<HTML>\r\n<HEAD profile=\"x\">" + b + "\r\n<TITLE>";
-        QTest::newRow("header is not head") << "<body><header>h</header>" << b + "<body><header>h</header>";
-        QTest::newRow("html alone") << "<html lang=\"ru\"><body>" << "<html lang=\"ru\">" + b + "<body>";
-        QTest::newRow("document type alone") << "  <!doctype html>\n<p>x" << "  <!doctype html>" + b + "\n<p>x";
-        QTest::newRow("own base kept") << "<head><BASE HREF=\"http://example.org/\"></head>"
-                                       << "<head><BASE HREF=\"http://example.org/\"></head>";
-        QTest::newRow("base without address") << "<head><base target=\"_blank\">"
-                                              << "<head>" + b + "<base target=\"_blank\">";
-    }
-    void aBaseGoesWhereThePageHasNone()
-    {
-        QFETCH(QString, html);
-        QFETCH(QString, expected);
-        QCOMPARE(FollowedPageFile::withBase(html, QUrl::fromLocalFile("/home/u/site/")), expected);
-    }
-
-    void theBaseAddressIsEscaped()
-    {
-        const QString html = FollowedPageFile::withBase("<p>", QUrl::fromLocalFile("/home/u/a&b \"q\" сайт/"));
-        QCOMPARE(html, "<base href=\"" + QUrl::fromLocalFile("/home/u/a&b \"q\" сайт/").toEncoded().replace("&", "&amp;") +
-                           "\"><p>");
-    }
-
     void thePageIsOneFileInAPrivateFolder()
     {
         QString folder;
         {
             FollowedPageFile file;
-            const QUrl base = QUrl::fromLocalFile("/srv/сайт/");
-            const QUrl first = file.write(QStringLiteral("<p>раз</p>"), base);
+            const QUrl first = file.write(QStringLiteral("<head><title>раз</title></head><p>раз</p>"));
             QVERIFY(first.isLocalFile());
             const QFileInfo info(first.toLocalFile());
             folder = info.absolutePath();
@@ -57,10 +23,11 @@ private slots:
                      QFile::Permissions());
             QFile page(first.toLocalFile());
             QVERIFY(page.open(QIODevice::ReadOnly));
-            QCOMPARE(page.readAll(), "\xEF\xBB\xBF" + FollowedPageFile::withBase("<p>раз</p>", base).toUtf8());
+            // The text as it is, marked as UTF-8: the view shows it in the document's folder.
+            QCOMPARE(page.readAll(), "\xEF\xBB\xBF" + QStringLiteral("<head><title>раз</title></head><p>раз</p>").toUtf8());
             page.close();
 
-            const QUrl second = file.write(QStringLiteral("<p>два</p>"), base);
+            const QUrl second = file.write(QStringLiteral("<p>два</p>"));
             QCOMPARE(second, first);
             QVERIFY(page.open(QIODevice::ReadOnly));
             QVERIFY(page.readAll().endsWith("<p>два</p>"));

@@ -2,6 +2,7 @@
 #include "platform/real_seams.h"
 #include "platform/web_view.h"
 #include "support/scripted_seams.h"
+#include "web/answer_watch.h"
 #include "web/document_follower.h"
 #include "web/followed_document.h"
 #include "web/preview_window.h"
@@ -30,6 +31,12 @@ public:
     {
         body = text;
         emit changed();
+    }
+    void replace(const QString &text, const QString &newPath)
+    {
+        body = text;
+        emit replaced();
+        path = newPath; // the file name comes after the text, as with Open
     }
 };
 
@@ -62,6 +69,18 @@ class PreviewWindowTest : public QObject {
         QTRY_VERIFY(form.webView() || form.fallback());
     }
 
+    // Shows the window with its view, following the document or showing a page opened.
+    void showFollowingOrWithAPage(TForm2 &form, TestDocument &document, TestSetting &setting, bool following)
+    {
+        setting.on = following;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        if (!following) {
+            seams->files.answers = {page("shown.html")};
+            form.N1->trigger();
+        }
+    }
+
 private slots:
     void init()
     {
@@ -87,6 +106,7 @@ private slots:
         QCOMPARE(form.N2->text(), QStringLiteral("Следить за документом"));
         QVERIFY(form.N2->isCheckable());
         QVERIFY(!form.N2->isChecked());
+        QVERIFY(!form.answerWatch()->isWatching());
 
         QCOMPARE(form.OpenDialog1.nameFilters(),
                  (QStringList{"*.HTM (*.htm)", "*.HTML (*.html)", "*.SHTML (*.shtml)"}));
@@ -216,29 +236,67 @@ private slots:
 
         form.N2->trigger();
         QVERIFY(form.isFollowing());
+        QVERIFY(form.N2->isChecked());
+        QCOMPARE(form.N2->text(), QStringLiteral("✓ Следить за документом"));
         QCOMPARE(setting.written, QList<bool>{true});
         QCOMPARE(form.panel(0)->text(), QStringLiteral("Документ"));
         QCOMPARE(seams->webViews.rendered.size(), 1);
         const QUrl site = QUrl::fromLocalFile(page("site/"));
-        QCOMPARE(seams->webViews.rendered[0].html, "<base href=\"" + site.toEncoded() + "\">" + document.body);
+        QCOMPARE(seams->webViews.rendered[0].html, document.body);
         QCOMPARE(seams->webViews.rendered[0].baseUrl, site);
+        QCOMPARE(seams->webViews.rendered[0].showing, DocumentShowing::Replaced);
 
         for (int i = 0; i < 20; ++i)
             document.edit(QStringLiteral("<p>%1</p>").arg(i));
         QTest::qWait(DocumentFollower::QuietMilliseconds / 2);
         QCOMPARE(seams->webViews.rendered.size(), 1);
         QTRY_COMPARE(seams->webViews.rendered.size(), 2);
-        QVERIFY(seams->webViews.rendered[1].html.endsWith(QStringLiteral("><p>19</p>")));
+        QCOMPARE(seams->webViews.rendered[1].html, QStringLiteral("<p>19</p>"));
+        QCOMPARE(seams->webViews.rendered[1].showing, DocumentShowing::Edited);
         QCOMPARE(seams->webViews.rendered[1].file, seams->webViews.rendered[0].file);
         QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
         QCOMPARE(seams->webViews.rendered.size(), 2);
 
         form.N2->trigger();
         QVERIFY(!form.isFollowing());
+        QVERIFY(!form.N2->isChecked());
+        QCOMPARE(form.N2->text(), QStringLiteral("Следить за документом"));
         QCOMPARE(setting.written, (QList<bool>{true, false}));
         document.edit(QStringLiteral("after"));
         QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
         QCOMPARE(seams->webViews.rendered.size(), 2);
+    }
+
+    // Open, New, a file read again: no edit comes, and the page is replaced
+    // without the pause that edits wait for, in the new document's folder.
+    void aReplacedDocumentIsShownAtOnceInItsFolder()
+    {
+        TestDocument document;
+        document.body = QStringLiteral("<p>старый</p>");
+        document.path = page("site/old.html");
+        TestSetting setting;
+        setting.on = true;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+
+        document.replace(QStringLiteral("<p>новый</p>"), page("other/new.html"));
+        QVERIFY(seams->webViews.rendered.size() == 1); // the file name is known on the next turn
+        QTRY_COMPARE_WITH_TIMEOUT(seams->webViews.rendered.size(), 2, DocumentFollower::QuietMilliseconds / 2);
+        QCOMPARE(seams->webViews.rendered[1].html, QStringLiteral("<p>новый</p>"));
+        QCOMPARE(seams->webViews.rendered[1].baseUrl, QUrl::fromLocalFile(page("other/")));
+        QCOMPARE(seams->webViews.rendered[1].showing, DocumentShowing::Replaced);
+
+        // An edit right after still shows the document as replaced, once.
+        document.replace(QString(), QString());
+        document.edit(QStringLiteral("<p>набран</p>"));
+        QTRY_COMPARE(seams->webViews.rendered.size(), 3);
+        QCOMPARE(seams->webViews.rendered[2].html, QStringLiteral("<p>набран</p>"));
+        QCOMPARE(seams->webViews.rendered[2].baseUrl, QUrl::fromLocalFile(QDir::currentPath() + u'/'));
+        QCOMPARE(seams->webViews.rendered[2].showing, DocumentShowing::Replaced);
+        QTest::qWait(DocumentFollower::QuietMilliseconds * 2);
+        QCOMPARE(seams->webViews.rendered.size(), 3);
     }
 
     void openingAPageStopsFollowing()
@@ -320,14 +378,8 @@ private slots:
         TestDocument document;
         document.body = QStringLiteral("<p>doc</p>");
         TestSetting setting;
-        setting.on = following;
         TForm2 form;
-        form.setFollowedDocument(&document, &setting);
-        showAndWaitForView(form);
-        if (!following) {
-            seams->files.answers = {page("e.html")};
-            form.N1->trigger();
-        }
+        showFollowingOrWithAPage(form, document, setting, following);
         const qsizetype renders = seams->webViews.rendered.size();
         QVERIFY(!form.crashNotice());
 
@@ -346,6 +398,85 @@ private slots:
         QVERIFY(form.webView()->widget()->isVisible());
         QCOMPARE(seams->webViews.reloads, following ? 0 : 1);
         QCOMPARE(seams->webViews.rendered.size(), following ? renders + 1 : renders);
+    }
+
+    // A page whose script never ends answers nothing: it is ended and told as
+    // a renderer that ended, with the same reload.
+    void aPageThatStopsAnsweringIsEndedWithTheNotice_data()
+    {
+        QTest::addColumn<bool>("following");
+        QTest::newRow("page") << false;
+        QTest::newRow("document") << true;
+    }
+    void aPageThatStopsAnsweringIsEndedWithTheNotice()
+    {
+        QFETCH(bool, following);
+        TestDocument document;
+        TestSetting setting;
+        TForm2 form;
+        showFollowingOrWithAPage(form, document, setting, following);
+        AnswerWatch &watch = *form.answerWatch();
+        QVERIFY(watch.isWatching());
+        QCOMPARE(watch.timer().interval(), AnswerWatch::TickMilliseconds);
+        // A page that answers is asked again and again and left alone.
+        for (int i = 0; i < 3 * AnswerWatch::TicksToAnswer; ++i)
+            watch.tick();
+        QCOMPARE(seams->webViews.questions, 3 * AnswerWatch::TicksToAnswer);
+        QCOMPARE(seams->webViews.unresponsiveEnded, 0);
+
+        seams->webViews.pageAnswers = false;
+        watch.tick();
+        for (int i = 1; i < AnswerWatch::TicksToAnswer; ++i)
+            watch.tick();
+        QCOMPARE(seams->webViews.unresponsiveEnded, 0);
+        watch.tick();
+        QCOMPARE(seams->webViews.unresponsiveEnded, 1);
+        QVERIFY(!watch.isWatching());
+        QVERIFY(form.crashNotice()->isVisible());
+        QVERIFY(!form.webView()->widget()->isVisible());
+        const QString told = form.crashNotice()->message()->text();
+        QVERIFY2(told.contains(QStringLiteral("перестала отвечать")) && told.contains(QStringLiteral("Перезагрузить")),
+                 qPrintable(told));
+        QVERIFY(seams->boxes.shown.isEmpty());
+
+        const qsizetype renders = seams->webViews.rendered.size();
+        seams->webViews.pageAnswers = true;
+        form.crashNotice()->reloadButton()->click();
+        QVERIFY(form.webView()->widget()->isVisible());
+        QVERIFY(watch.isWatching());
+        QCOMPARE(seams->webViews.reloads, following ? 0 : 1);
+        QCOMPARE(seams->webViews.rendered.size(), following ? renders + 1 : renders);
+
+        // Hidden, the window asks nothing.
+        form.hide();
+        QVERIFY(!watch.isWatching());
+        const int asked = seams->webViews.questions;
+        watch.tick();
+        QCOMPARE(seams->webViews.questions, asked);
+        form.show();
+        QVERIFY(watch.isWatching());
+    }
+
+    // An edit to a followed document whose page does not answer goes to a
+    // fresh page at once, rather than waiting behind the page.
+    void anEditGoesToAFreshPageWhileThePageIsSilent()
+    {
+        TestDocument document;
+        TestSetting setting;
+        setting.on = true;
+        TForm2 form;
+        form.setFollowedDocument(&document, &setting);
+        showAndWaitForView(form);
+        QCOMPARE(seams->webViews.rendered.size(), 1);
+        seams->webViews.pageAnswers = false;
+        for (int i = 0; i <= AnswerWatch::TicksToFallSilent; ++i)
+            form.answerWatch()->tick();
+        QVERIFY(form.answerWatch()->isSilent());
+        document.edit(QStringLiteral("<p>исправлено</p>"));
+        QTRY_COMPARE(seams->webViews.rendered.size(), 2);
+        QCOMPARE(seams->webViews.rendered[1].showing, DocumentShowing::Replaced);
+        QVERIFY(!form.answerWatch()->isSilent());
+        QCOMPARE(seams->webViews.unresponsiveEnded, 0);
     }
 
     void openingAPageAfterTheProcessEndedShowsTheViewAgain()
@@ -375,9 +506,7 @@ private slots:
         QCOMPARE(seams->webViews.rendered.size(), 1);
         const RenderedPage &shown = seams->webViews.rendered[0];
         QVERIFY(shown.file.isLocalFile());
-        QCOMPARE(shown.html.size(), document.body.size() + shown.html.indexOf(QStringLiteral("<title>")) -
-                                        document.body.indexOf(QStringLiteral("<title>")));
-        QVERIFY(shown.html.endsWith(QStringLiteral("</body></html>")));
+        QCOMPARE(shown.html, document.body);
     }
 
     void baseUrlIsTheDocumentsFolder_data()

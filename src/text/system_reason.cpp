@@ -1,0 +1,6 @@
+#include "text/system_reason.h"
+
+QString systemReason(int error)
+{
+    return qt_error_string(error);
+}
