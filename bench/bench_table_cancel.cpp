@@ -267,13 +267,26 @@ int main(int argc, char **argv)
     const QString order = QStringLiteral("CITY;NAME");
     std::printf("%d records\n", recordCount);
 
-    // The kinds ordered through the index of keys.
+    // The kinds ordered through the index of keys. A CSV file announces no
+    // count, so its reading and its sort cannot be told apart from outside:
+    // it is stopped at moments instead.
     for (const auto &[kind, file] : {std::pair{"dBASE", dbf}, std::pair{"Paradox", paradox}, std::pair{"CSV", csv}}) {
+        const bool bySteps = file != csv;
         {
             Watch watch;
             const Outcome outcome = makePage(file, order, watch);
-            report(qPrintable(QStringLiteral("%1, CITY;NAME, whole run").arg(QLatin1String(kind))), watch, outcome);
+            report(qPrintable(QStringLiteral("%1, CITY;NAME, whole run").arg(QLatin1String(kind))), watch, outcome, bySteps);
             std::printf("%-48s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
+        }
+        if (!bySteps) {
+            for (const qint64 after : {500, 2000, 5000}) {
+                Watch stopped;
+                stopped.stopAtMs = after;
+                const Outcome early = makePage(file, order, stopped);
+                report(qPrintable(QStringLiteral("%1, CITY;NAME, stopped at %2 ms").arg(QLatin1String(kind)).arg(after)),
+                       stopped, early, false);
+            }
+            continue;
         }
         for (const Step step : {Step::Reading, Step::Sorting, Step::Walking}) {
             Watch watch;
