@@ -1,10 +1,12 @@
 // How soon a stop is heard while the table window makes a page, in each step
-// of the work: reading a million-record dBASE table, sorting it by two text
-// fields (CITY;NAME), walking it in that order into the page, the same table
-// ordered by SQLite, a view that never ends, and writing a large page to its
-// file. For each step: the longest time between two questions to the
-// progress (a click on "Отмена" waits at most that long, plus the 20 ms in
-// which the progress window lets events through), and the time from a stop
+// of the work: reading a million-record dBASE table (and the same records as
+// a Paradox table and a CSV file), sorting it by two text fields (CITY;NAME),
+// walking it in that order into the page, the same table ordered by SQLite, a
+// view that never ends, and writing a large page to its file. For each step:
+// the longest time between two questions to the progress (a click on "Отмена"
+// waits at most that long, plus the 20 ms in which the progress window lets
+// events through), beside the processor time of this thread in that wait (a
+// busy machine stretches the first, not the second), and the time from a stop
 // asked in the middle of the step to the table being closed again. The
 // endless view gives the memory the process holds when it is stopped.
 // Arguments: [records] [folder to make the files in and keep]
@@ -21,9 +23,14 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <sqlite3.h>
+#include <time.h>
+
+#include "../tests/support/paradox_table_writer.h"
 
 namespace {
 int recordCount = 1000000;
@@ -67,6 +74,27 @@ void writeDbf(const QString &path)
     out.reserve(out.size() + qsizetype(recordCount) * recordLength + 1);
     for (int i = 0; i < recordCount; ++i) out += ' ' + padded(cityAt(i), 20) + padded(nameAt(i), 20);
     out += '\x1a';
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+// The same records in a Paradox table (code page 1251) and in a CSV file (UTF-8).
+void writeParadox(const QString &path)
+{
+    using namespace ParadoxWrite;
+    writeLargeParadoxTable(path, 1251, {{"CITY", Alpha, 20}, {"NAME", Alpha, 20}}, recordCount, [](int i, char *record) {
+        const QByteArray city = cityAt(i).left(20), name = nameAt(i).left(20);
+        std::memcpy(record, city.constData(), size_t(city.size()));
+        std::memcpy(record + 20, name.constData(), size_t(name.size()));
+    });
+}
+
+void writeCsv(const QString &path)
+{
+    QStringDecoder windows1251("windows-1251");
+    QByteArray out = "CITY,NAME\n";
+    for (int i = 0; i < recordCount; ++i)
+        out += QString(windows1251(cityAt(i) + ',' + nameAt(i) + '\n')).toUtf8();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) qFatal("cannot write %s", qPrintable(path));
 }
@@ -117,6 +145,13 @@ const char *stepName(Step step)
     return "";
 }
 
+double threadProcessorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Follows a read through the questions it asks: which step it is in (a
 // question with an unknown total comes from the sort) and the longest wait
 // between two questions of each step.
@@ -126,6 +161,8 @@ struct Watch {
     qint64 stepStarted = 0;
     qint64 lastAsked = 0;
     qint64 longestGap[3] = {0, 0, 0};
+    double lastAskedCpu = 0;
+    double longestCpuGap[3] = {0, 0, 0};
     std::optional<Step> stopIn;     // stop once this step has run stopAfter ms
     qint64 stopAfter = 300;
     std::optional<qint64> stopAtMs; // or stop this long after the start, whatever the step
@@ -134,6 +171,7 @@ struct Watch {
     bool ask(qint64, qint64 expected)
     {
         const qint64 now = clock.elapsed();
+        const double nowCpu = threadProcessorMs();
         Step current = step;
         if (expected == -1 && step == Step::Reading) current = Step::Sorting;
         if (expected != -1 && step == Step::Sorting) current = Step::Walking;
@@ -143,8 +181,11 @@ struct Watch {
         } else {
             qint64 &gap = longestGap[int(step)];
             gap = qMax(gap, now - lastAsked);
+            double &cpuGap = longestCpuGap[int(step)];
+            cpuGap = qMax(cpuGap, nowCpu - lastAskedCpu);
         }
         lastAsked = now;
+        lastAskedCpu = nowCpu;
         if (stopIn && *stopIn == step && now - stepStarted >= stopAfter) {
             // The click fell at stepStarted + stopAfter; it is heard now.
             stopAskedAt = stepStarted + stopAfter;
@@ -174,6 +215,7 @@ Outcome makePage(const QString &file, const QString &order, Watch &watch, const 
     Outcome outcome;
     QByteArray page;
     watch.clock.start();
+    watch.lastAskedCpu = threadProcessorMs();
     try {
         table.open();
         table.setIndexFieldNames(order);
@@ -191,12 +233,15 @@ Outcome makePage(const QString &file, const QString &order, Watch &watch, const 
 
 void report(const char *what, const Watch &watch, const Outcome &outcome, bool bySteps = true)
 {
+    const auto &wall = watch.longestGap;
+    const auto &cpu = watch.longestCpuGap;
     if (bySteps)
-        std::printf("%-48s longest wait between questions: reading %lld ms, sorting %lld ms, walking %lld ms",
-                    what, watch.longestGap[0], watch.longestGap[1], watch.longestGap[2]);
+        std::printf("%-48s longest wait between questions (cpu): reading %lld ms (%.0f), sorting %lld ms (%.0f), "
+                    "walking %lld ms (%.0f)",
+                    what, wall[0], cpu[0], wall[1], cpu[1], wall[2], cpu[2]);
     else
-        std::printf("%-48s longest wait between questions: %lld ms", what,
-                    std::max({watch.longestGap[0], watch.longestGap[1], watch.longestGap[2]}));
+        std::printf("%-48s longest wait between questions (cpu): %lld ms (%.0f)", what, std::max({wall[0], wall[1], wall[2]}),
+                    std::max({cpu[0], cpu[1], cpu[2]}));
     if (outcome.stopped) std::printf("; stopped %.0f ms after the click", outcome.closedAfterStopMs);
     std::printf("\n");
 }
@@ -215,21 +260,41 @@ int main(int argc, char **argv)
     const QString db = QDir(folder).filePath(QStringLiteral("people.sqlite"));
     if (!QFile::exists(dbf)) writeDbf(dbf);
     if (!QFile::exists(db)) writeSqlite(db);
+    const QString paradox = QDir(folder).filePath(QStringLiteral("people.db"));
+    const QString csv = QDir(folder).filePath(QStringLiteral("people.csv"));
+    if (!QFile::exists(paradox)) writeParadox(paradox);
+    if (!QFile::exists(csv)) writeCsv(csv);
     const QString order = QStringLiteral("CITY;NAME");
     std::printf("%d records\n", recordCount);
 
-    {
-        Watch watch;
-        const Outcome outcome = makePage(dbf, order, watch);
-        report("dBASE, CITY;NAME, whole run", watch, outcome);
-        std::printf("%-48s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
-    }
-    for (const Step step : {Step::Reading, Step::Sorting, Step::Walking}) {
-        Watch watch;
-        watch.stopIn = step;
-        const Outcome outcome = makePage(dbf, order, watch);
-        report(qPrintable(QStringLiteral("dBASE, CITY;NAME, stopped while %1").arg(QLatin1String(stepName(step)))),
-               watch, outcome);
+    // The kinds ordered through the index of keys. A CSV file announces no
+    // count, so its reading and its sort cannot be told apart from outside:
+    // it is stopped at moments instead.
+    for (const auto &[kind, file] : {std::pair{"dBASE", dbf}, std::pair{"Paradox", paradox}, std::pair{"CSV", csv}}) {
+        const bool bySteps = file != csv;
+        {
+            Watch watch;
+            const Outcome outcome = makePage(file, order, watch);
+            report(qPrintable(QStringLiteral("%1, CITY;NAME, whole run").arg(QLatin1String(kind))), watch, outcome, bySteps);
+            std::printf("%-48s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
+        }
+        if (!bySteps) {
+            for (const qint64 after : {500, 2000, 5000}) {
+                Watch stopped;
+                stopped.stopAtMs = after;
+                const Outcome early = makePage(file, order, stopped);
+                report(qPrintable(QStringLiteral("%1, CITY;NAME, stopped at %2 ms").arg(QLatin1String(kind)).arg(after)),
+                       stopped, early, false);
+            }
+            continue;
+        }
+        for (const Step step : {Step::Reading, Step::Sorting, Step::Walking}) {
+            Watch watch;
+            watch.stopIn = step;
+            const Outcome outcome = makePage(file, order, watch);
+            report(qPrintable(QStringLiteral("%1, CITY;NAME, stopped while %2").arg(QLatin1String(kind), QLatin1String(stepName(step)))),
+                   watch, outcome);
+        }
     }
     {
         // SQLite sorts inside its first step and announces no count: the steps

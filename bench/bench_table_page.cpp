@@ -134,47 +134,19 @@ void writeSqlite(const QString &path)
     sqlite3_close(db);
 }
 
-// The test writer makes the header of an empty table; the data blocks are
-// appended here, without holding a million records' values at once.
 void writeParadox(const QString &path)
 {
     using namespace ParadoxWrite;
-    writeParadoxTable(path, 1251,
-                      {{"Id", Long, 4}, {"Name", Alpha, 20}, {"Amount", Number, 8}, {"Day", Date, 4}, {"Flag", Logical, 1}},
-                      {});
-
-    const int recordSize = 37;
-    const int blockSize = 2048;
-    const int perBlock = (blockSize - 6) / recordSize;
-    const int blocks = (recordCount + perBlock - 1) / perBlock;
-    QByteArray data(qsizetype(blocks) * blockSize, '\0');
-    for (int block = 0; block < blocks; ++block) {
-        char *at = data.data() + qsizetype(block) * blockSize;
-        const int first = block * perBlock;
-        const int count = qMin(perBlock, recordCount - first);
-        qToLittleEndian<quint16>(block + 1 < blocks ? block + 2 : 0, at);
-        qToLittleEndian<quint16>(block, at + 2);
-        qToLittleEndian<qint16>(qint16((count - 1) * recordSize), at + 4);
-        for (int i = 0; i < count; ++i) {
-            const Row row = rowAt(first + i);
-            char *record = at + 6 + i * recordSize;
-            putLong(record, row.id);
-            std::memcpy(record + 4, row.name.constData(), size_t(qMin<qsizetype>(row.name.size(), 20)));
-            putDouble(record + 24, row.amount);
-            putLong(record + 32, qint32(row.day.toJulianDay() - 1721425));
-            record[36] = char(row.flag ? 0x81 : 0x80);
-        }
-    }
-
-    QFile table(path);
-    table.open(QIODevice::ReadWrite);
-    QByteArray header = table.read(2048);
-    qToLittleEndian<quint32>(recordCount, header.data() + 6);
-    for (int at : {0x0A, 0x0C, 0x10}) qToLittleEndian<quint16>(blocks, header.data() + at);
-    qToLittleEndian<quint16>(1, header.data() + 0x0E);
-    table.seek(0);
-    table.write(header);
-    table.write(data);
+    writeLargeParadoxTable(path, 1251,
+                           {{"Id", Long, 4}, {"Name", Alpha, 20}, {"Amount", Number, 8}, {"Day", Date, 4}, {"Flag", Logical, 1}},
+                           recordCount, [](int i, char *record) {
+                               const Row row = rowAt(i);
+                               putLong(record, row.id);
+                               std::memcpy(record + 4, row.name.constData(), size_t(qMin<qsizetype>(row.name.size(), 20)));
+                               putDouble(record + 24, row.amount);
+                               putLong(record + 32, qint32(row.day.toJulianDay() - 1721425));
+                               record[36] = char(row.flag ? 0x81 : 0x80);
+                           });
 }
 
 double seconds(const std::function<void()> &step)
@@ -336,9 +308,9 @@ int main(int argc, char **argv)
         reference.add(runProgram(QStringLiteral("sqlite3"),
                                  {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t")}, referencePage));
         reference.bytes = fileSize(referencePage);
-        orderedReference.add(runProgram(QStringLiteral("sqlite3"),
-                                        {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t order by name, id")},
-                                        referencePage));
+        orderedReference.add(runProgram(
+            QStringLiteral("sqlite3"), {QStringLiteral("-html"), sqlite, QStringLiteral("select * from t order by name, id")},
+            referencePage));
         orderedReference.bytes = fileSize(referencePage);
         for (Kind &kind : kinds) {
             auto cli = [&](Figures &figures, const QStringList &extra) {

@@ -4,14 +4,15 @@
 set -euo pipefail
 
 # Building: compiler and CMake; Qt 6 with moc and rcc (qt6-base-dev also brings libgl-dev, which
-# Qt6Gui's CMake config requires through WrapOpenGL); QScintilla; the table readers' libraries;
+# Qt6Gui's CMake config requires through WrapOpenGL); QScintilla; the table readers' libraries
+# (ICU, which Qt collates with, for the collation keys of ordered tables);
 # uchardet, which helps tell the Cyrillic code pages of opened documents apart.
 # libtidy for "Проверить HTML".
 BUILD=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqscintilla2-qt6-dev
-  mdbtools-dev libglib2.0-dev libsqlite3-dev
+  mdbtools-dev libglib2.0-dev libsqlite3-dev libicu-dev
   libuchardet-dev
   libtidy-dev
 )

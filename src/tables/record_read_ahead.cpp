@@ -43,8 +43,9 @@ void RecordReadAhead::fill(std::vector<qint64> offsets, qint64 size, QFile &file
 
 void RecordReadAhead::release()
 {
-    m_offsets = {};
-    m_kept = {};
+    // Assigning {} would empty the vectors but keep their memory.
+    m_offsets = std::vector<qint64>();
+    m_kept = std::vector<char>();
     m_records = QByteArray();
     m_span = QByteArray();
     m_size = 0;

@@ -13,7 +13,7 @@ class QFile;
 class RecordReadAhead {
 public:
     // Most bytes of records held at once.
-    static constexpr qint64 heldBytes = qint64(8) << 20;
+    static constexpr qint64 heldBytes = qint64(6) << 20;
 
     // Decides whether a record read ahead may be used: the record at offset,
     // in a read that began at spanStart. A refused record is read on its own

@@ -1,10 +1,13 @@
 #include "tables/table_readers.h"
 #include "tables/table_order.h"
 #include "tables/moment_key.h"
+#include "tables/text_collation_keys.h"
 #include "base/failure.h"
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -169,6 +172,8 @@ public:
     {
         m_current = m_walk.get();
         m_onRow = m_walk->step();
+        // SQLite has sorted every record before it gives the first.
+        if (m_ordering) m_ordering->textKeys.release();
         return m_onRow;
     }
 
@@ -206,33 +211,33 @@ public:
         return !utf8.isEmpty();
     }
 
-    // SQLite sorts the records by the keys of the fields as the index of
-    // keys would (TableIndex), with the row id last so that equal keys keep
-    // the table's order. Its sort spills to temporary files rather than the
-    // heap: they hold no more than the table itself, and the records come
-    // back in order without seeking each one.
+    // SQLite sorts the records by one key a field, worked out once per
+    // record, that orders as the index of keys would (TableIndex), with the
+    // row id last so that equal keys keep the table's order. Its sort spills
+    // to temporary files rather than the heap: they hold little more than
+    // the table itself, and the records come back in order without seeking
+    // each one. The keys compare through a collation of our own, for SQLite's
+    // sort runs no steps of its own: its comparisons look at the stop check.
     bool orderBy(const QList<int> &keyFields, const QLocale &locale) override
     {
         if (m_rowId.isEmpty()) return false;
         m_ordering = std::make_unique<Ordering>(locale);
         sqlite3 *db = m_db.handle();
-        if (sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_create_collation_v2(db, collationName, SQLITE_UTF8, this, &SqliteRows::collate, nullptr)
-                   != SQLITE_OK
-            || sqlite3_create_function_v2(db, rankFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
-                                          &SqliteRows::rankOf, nullptr, nullptr, nullptr)
-                   != SQLITE_OK
-            || sqlite3_create_function_v2(db, keyFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
-                                          &SqliteRows::keyOf, nullptr, nullptr, nullptr)
-                   != SQLITE_OK)
-            m_db.fail(QStringLiteral("Cannot read database"));
+        m_ordering->keysAsCharacters = !storesUtf8(db);
+        bool registered = sqlite3_exec(db, "PRAGMA temp_store = FILE", nullptr, nullptr, nullptr) == SQLITE_OK
+                          && sqlite3_create_function_v2(db, keyFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
+                                                        &SqliteRows::keyOf, nullptr, nullptr, nullptr)
+                                 == SQLITE_OK;
+        for (int encoding : {SQLITE_UTF8, SQLITE_UTF16LE, SQLITE_UTF16BE})
+            registered = registered
+                         && sqlite3_create_collation_v2(db, keyFunction, encoding, this, &SqliteRows::compareKeys, nullptr)
+                                == SQLITE_OK;
+        if (!registered) m_db.fail(QStringLiteral("Cannot read database"));
         QStringList terms;
         for (int field : keyFields) {
             const QString arguments = u'(' + quotedIdentifier(m_fields.at(field).name) + QStringLiteral(", ")
-                                      + QString::number(int(m_fields.at(field).kind)) + u')';
-            terms << QLatin1String(rankFunction) + arguments
-                  << QLatin1String(keyFunction) + arguments + QStringLiteral(" COLLATE ")
-                         + QLatin1String(collationName);
+                                      + QString::number(int(m_fields.at(field).kind)) + QStringLiteral(") COLLATE ");
+            terms << QLatin1String(keyFunction) + arguments + QLatin1String(keyFunction);
         }
         terms << m_rowId;
         m_walk = std::make_unique<Statement>(m_db, QStringLiteral("SELECT %1, * FROM %2 ORDER BY %3")
@@ -337,37 +342,38 @@ private:
         return QDate(numbers[0], numbers[1], numbers[2]);
     }
 
-    // What ordering needs: the collator and room to decode the texts it compares.
+    // What ordering needs: the texts' collation keys and room to decode a
+    // value and to build its key.
     struct Ordering {
-        explicit Ordering(const QLocale &locale) : collator(TableOrder::textCollator(locale)) {}
-        QCollator collator;
-        QString left, right;
-        std::vector<char16_t> leftAscii, rightAscii;
+        explicit Ordering(const QLocale &locale) : textKeys(locale) {}
+        RememberedCollationKeys textKeys;
+        QString text;
         QVariant moment;
+        std::vector<char> key;
+        // A database that keeps its texts in UTF-16 turns the keys into UTF-16
+        // as if they were UTF-8: there each byte is written as the character
+        // of that number, which keeps the order of the bytes.
+        bool keysAsCharacters = false;
         quint64 comparisons = 0;
         bool stopping = false;
     };
-    static constexpr const char *collationName = "tagloom_text";
-    static constexpr const char *rankFunction = "tagloom_rank";
     static constexpr const char *keyFunction = "tagloom_key";
 
-    // A text to compare, as the walk shows it; ASCII is widened without the decoder.
-    QStringView comparedText(const void *bytes, int length, QString &text, std::vector<char16_t> &ascii)
+    static bool storesUtf8(sqlite3 *db)
     {
-        const auto *p = static_cast<const unsigned char *>(bytes);
-        ascii.resize(size_t(length));
-        for (int i = 0; i < length; ++i) {
-            if (p[i] >= 0x80) return decoded(QByteArrayView(p, length), text);
-            ascii[size_t(i)] = p[i];
-        }
-        return QStringView(ascii.data(), length);
+        sqlite3_stmt *pragma = nullptr;
+        bool utf8 = true;
+        if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &pragma, nullptr) == SQLITE_OK && sqlite3_step(pragma) == SQLITE_ROW)
+            utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(pragma, 0)), "UTF-8") == 0;
+        sqlite3_finalize(pragma);
+        return utf8;
     }
 
-    // Texts compare as the walk shows them, by the user's collation. SQLite's
-    // sort runs no steps of its own, so the comparisons look at the stop
-    // check; once it says stop, they end the sort quickly and the statement
-    // is interrupted.
-    static int collate(void *rows, int leftLength, const void *left, int rightLength, const void *right)
+    // Keys compare byte by byte, a key that begins another first; in UTF-16
+    // each character is one key byte with a zero beside it, so the bytes keep
+    // their order there too. Once the stop check says stop, the comparisons
+    // end the sort quickly and the statement is interrupted.
+    static int compareKeys(void *rows, int leftLength, const void *left, int rightLength, const void *right)
     {
         auto *self = static_cast<SqliteRows *>(rows);
         Ordering &o = *self->m_ordering;
@@ -377,55 +383,81 @@ private:
             sqlite3_interrupt(self->m_db.handle());
             return 0;
         }
-        return o.collator.compare(self->comparedText(left, leftLength, o.left, o.leftAscii),
-                                  self->comparedText(right, rightLength, o.right, o.rightAscii));
+        const int common = std::min(leftLength, rightLength);
+        const int bytes = common > 0 ? std::memcmp(left, right, size_t(common)) : 0;
+        return bytes != 0 ? bytes : leftLength - rightLength;
     }
 
     TableValue orderedValue(sqlite3_value **arguments)
     {
         const auto kind = TableField::Kind(sqlite3_value_int(arguments[1]));
-        return valueOf(arguments[0], kind, m_ordering->left, m_ordering->moment);
+        return valueOf(arguments[0], kind, m_ordering->text, m_ordering->moment);
     }
 
-    // The rank of a value among the kinds of values, as TableIndex ranks them.
-    static void rankOf(sqlite3_context *context, int, sqlite3_value **arguments)
-    {
-        auto *self = static_cast<SqliteRows *>(sqlite3_user_data(context));
-        int rank = 0;
-        switch (self->orderedValue(arguments).type) {
-        case TableValue::Empty: rank = 0; break;
-        case TableValue::Integer:
-        case TableValue::Float: rank = 1; break;
-        case TableValue::Logical: rank = 2; break;
-        case TableValue::Date:
-        case TableValue::Time:
-        case TableValue::DateTime: rank = 3; break;
-        case TableValue::Text: rank = 4; break;
-        case TableValue::Bytes: rank = 5; break;
-        }
-        sqlite3_result_int(context, rank);
-    }
-
-    // A value that orders as TableIndex orders values of its rank.
+    // A value that orders among the values of a field as TableIndex orders
+    // them. SQLite puts NULL first, then numbers by value, then texts (of a
+    // function, compared byte by byte, a text that begins another first):
+    // nothing is NULL, numbers are as stored, and a value of a later rank is
+    // a "text" of the rank (as TableIndex ranks values) followed by bytes that
+    // compare as the values do. Texts rather than blobs, for SQLite's sort
+    // compares a first key that is a text faster.
     static void keyOf(sqlite3_context *context, int, sqlite3_value **arguments)
     {
         auto *self = static_cast<SqliteRows *>(sqlite3_user_data(context));
         const TableValue value = self->orderedValue(arguments);
+        std::vector<char> &key = self->m_ordering->key;
+        key.clear();
         switch (value.type) {
         case TableValue::Empty:
             sqlite3_result_null(context);
-            break;
+            return;
+        case TableValue::Integer:
+        case TableValue::Float:
+            sqlite3_result_value(context, arguments[0]);
+            return;
         case TableValue::Logical:
-            sqlite3_result_int(context, value.logical ? 1 : 0);
+            key = {2, char(value.logical ? 1 : 0)};
             break;
         case TableValue::Date:
         case TableValue::Time:
-        case TableValue::DateTime:
-            sqlite3_result_int64(context, MomentKey::of(value).milliseconds());
+        case TableValue::DateTime: {
+            // The milliseconds go high byte first, with the sign bit flipped.
+            const quint64 moment = quint64(MomentKey::of(value).milliseconds()) ^ (quint64(1) << 63);
+            key.push_back(3);
+            for (int shift = 56; shift >= 0; shift -= 8) key.push_back(char(moment >> shift));
             break;
-        default:
-            sqlite3_result_value(context, arguments[0]); // numbers, texts and bytes as stored
+        }
+        case TableValue::Text: {
+            // Texts compare as the walk shows them, by the user's collation.
+            const QByteArrayView collationKey = self->m_ordering->textKeys.keyOf(value.text);
+            key.push_back(4);
+            key.insert(key.end(), collationKey.begin(), collationKey.end());
             break;
+        }
+        case TableValue::Bytes:
+            key.push_back(5);
+            key.insert(key.end(), value.bytes.begin(), value.bytes.end());
+            break;
+        }
+        if (self->m_ordering->keysAsCharacters) widenToCharacters(key);
+        sqlite3_result_text64(context, key.data(), sqlite3_uint64(key.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    // Each byte of 0x80 and above as the UTF-8 of the character of that number.
+    static void widenToCharacters(std::vector<char> &key)
+    {
+        const size_t high = size_t(std::count_if(key.begin(), key.end(), [](char byte) { return byte < 0; }));
+        if (high == 0) return;
+        size_t to = key.size() + high;
+        key.resize(to);
+        for (size_t from = key.size() - high; from-- > 0;) {
+            const auto byte = static_cast<unsigned char>(key[from]);
+            if (byte < 0x80) {
+                key[--to] = char(byte);
+            } else {
+                key[--to] = char(0x80 | (byte & 0x3F));
+                key[--to] = char(0xC0 | (byte >> 6));
+            }
         }
     }
 

@@ -3,7 +3,6 @@
 #include "base/failure.h"
 #include "text/text_codec.h"
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -51,8 +50,7 @@ enum Code : quint8 {
     TrueCode,
     Moment32Code,  // day 4 bytes, millisecond of the day 4 bytes
     Moment64Code,  // day 8 bytes, millisecond 4 bytes
-    Text8Code,     // length, then one windows-1251 byte a character
-    Text16Code,    // length, then UTF-16
+    TextCode,      // length, then the text's collation key
     BytesCode,     // length, then the bytes
 };
 
@@ -67,8 +65,7 @@ int rankOf(quint8 code)
     case TrueCode: return 2;
     case Moment32Code:
     case Moment64Code: return 3;
-    case Text8Code:
-    case Text16Code: return 4;
+    case TextCode: return 4;
     default: return 5;
     }
 }
@@ -128,36 +125,9 @@ qint64 integerAt(quint8 code, const char *&p)
     return code == Integer32Code ? qint64(load<qint32>(p)) : load<qint64>(p);
 }
 
-// The characters of windows-1251 both ways, for texts kept one byte a character.
-struct SingleByteTexts {
-    std::array<char16_t, 256> characters{};
-    std::array<quint8, 0x2200> bytes{}; // 0 where windows-1251 has no byte (and for U+0000)
-
-    SingleByteTexts()
-    {
-        for (int byte = 255; byte >= 0; --byte) {
-            const char16_t c = windows1251ToUnicode(quint8(byte));
-            characters[size_t(byte)] = c;
-            if (c < bytes.size()) bytes[c] = quint8(byte);
-        }
-    }
-    bool holds(QStringView text) const
-    {
-        for (const QChar c : text)
-            if (c.unicode() >= bytes.size() || (bytes[c.unicode()] == 0 && c.unicode() != 0)) return false;
-        return true;
-    }
-};
-
-const SingleByteTexts &singleByteTexts()
-{
-    static const SingleByteTexts texts;
-    return texts;
-}
 } // namespace
 
-TableIndex::TableIndex(QList<int> keyFields, const QLocale &locale)
-    : m_keys(std::move(keyFields)), m_collator(TableOrder::textCollator(locale))
+TableIndex::TableIndex(QList<int> keyFields, const QLocale &locale) : m_keys(std::move(keyFields)), m_textKeys(locale)
 {
 }
 
@@ -233,18 +203,10 @@ void TableIndex::add(TableRows &rows, qint64 position)
             break;
         }
         case TableValue::Text: {
-            const SingleByteTexts &single = singleByteTexts();
-            if (single.holds(value.text)) {
-                out.push_back(char(Text8Code));
-                storeCount(out, quint64(value.text.size()));
-                for (const QChar c : value.text) out.push_back(char(single.bytes[c.unicode()]));
-            } else {
-                out.push_back(char(Text16Code));
-                storeCount(out, quint64(value.text.size()));
-                const size_t at = out.size();
-                out.resize(at + size_t(value.text.size()) * 2);
-                std::memcpy(out.data() + at, value.text.utf16(), size_t(value.text.size()) * 2);
-            }
+            const QByteArrayView key = m_textKeys.keyOf(value.text);
+            out.push_back(char(TextCode));
+            storeCount(out, quint64(key.size()));
+            out.insert(out.end(), key.begin(), key.end());
             break;
         }
         case TableValue::Bytes: {
@@ -260,22 +222,6 @@ void TableIndex::add(TableRows &rows, qint64 position)
     const size_t block = m_blocks.size() - 1;
     const size_t offset = size_t(at - m_blocks.back().get());
     m_entries.push_back(quint32(block << offsetBits | offset));
-}
-
-// A text key as UTF-16, its length and characters read from p.
-void TableIndex::widen(const char *&p, std::vector<char16_t> &into) const
-{
-    const quint8 code = quint8(p[-1]);
-    const size_t length = size_t(loadCount(p));
-    into.resize(length);
-    if (code == Text16Code) {
-        std::memcpy(into.data(), p, length * 2);
-        p += length * 2;
-        return;
-    }
-    const auto &characters = singleByteTexts().characters;
-    for (size_t i = 0; i < length; ++i) into[i] = characters[quint8(p[i])];
-    p += length;
 }
 
 int TableIndex::compare(const char *a, const char *b) const
@@ -309,12 +255,13 @@ int TableIndex::compare(const char *a, const char *b) const
             result = da != db ? threeWay(da, db) : threeWay(ma, mb);
             break;
         }
-        case 4:
-            widen(a, m_left16);
-            widen(b, m_right16);
-            result = m_collator.compare(QStringView(m_left16.data(), qsizetype(m_left16.size())),
-                                        QStringView(m_right16.data(), qsizetype(m_right16.size())));
+        case 4: {
+            const qsizetype la = qsizetype(loadCount(a)), lb = qsizetype(loadCount(b));
+            result = TextCollationKeys::compare(QByteArrayView(a, la), QByteArrayView(b, lb));
+            a += la;
+            b += lb;
             break;
+        }
         default: {
             const size_t la = size_t(loadCount(a)), lb = size_t(loadCount(b));
             const int common = std::memcmp(a, b, std::min(la, lb));

@@ -1,5 +1,6 @@
 #pragma once
 #include "tables/table_rows.h"
+#include "tables/text_collation_keys.h"
 #include <QCollator>
 #include <functional>
 #include <memory>
@@ -16,8 +17,9 @@ QCollator textCollator(const QLocale &locale);
 } // namespace TableOrder
 
 // The order of a table's records by some of their fields, kept as an index:
-// for each record only its key values and its place, packed end to end in
-// blocks, and a 32-bit reference to each record's entry.
+// for each record only its key values (a text as its collation key) and its
+// place, packed end to end in blocks, and a 32-bit reference to each record's
+// entry.
 // Values rank empty first, then numbers, logicals, moments, texts (by the
 // collator, letter case ignored) and bytes; equal keys keep the table's order.
 class TableIndex {
@@ -43,14 +45,12 @@ private:
     char *room(size_t bytes);
     const char *entry(quint32 reference) const;
     int compare(const char *a, const char *b) const;
-    void widen(const char *&p, std::vector<char16_t> &into) const;
 
     QList<int> m_keys;
-    QCollator m_collator;
+    TextCollationKeys m_textKeys;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char *m_free = nullptr;
     size_t m_left = 0;
     std::vector<quint32> m_entries; // block number and offset; they grow as records are added
     std::vector<char> m_packed;     // one entry being packed
-    mutable std::vector<char16_t> m_left16, m_right16;
 };

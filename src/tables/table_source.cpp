@@ -235,6 +235,8 @@ qint64 TableSource::expectedRecordCount() const
 void TableSource::first()
 {
     if (!m_rows) return;
+    // Already there: a reader that orders by itself would sort its records again.
+    if (m_onFirstRecord) return;
     m_walked = 0;
     if (!m_index && !freshRows(m_orderKeys)) buildIndex();
     if (m_index) m_indexAt = -1;

@@ -224,3 +224,38 @@ inline void writeParadoxTable(const QString &path, int codePage, const QList<Par
     QFile::remove(memoPath);
     if (!memos.isEmpty()) writeFile(memoPath, memos.bytes());
 }
+
+// A large table for benchmarks: the header of writeParadoxTable, then count
+// records of recordSize bytes appended block by block, fill(i, record)
+// writing record i, so that no list of every record's values is held.
+template <typename Fill>
+inline void writeLargeParadoxTable(const QString &path, int codePage, const QList<ParadoxColumn> &columns, int count,
+                                   Fill fill)
+{
+    writeParadoxTable(path, codePage, columns, {});
+    int recordSize = 0;
+    for (const ParadoxColumn &column : columns) recordSize += column.recordLength();
+    constexpr int blockSize = 2048;
+    const int perBlock = (blockSize - 6) / recordSize;
+    const int blocks = (count + perBlock - 1) / perBlock;
+    QByteArray data(qsizetype(blocks) * blockSize, '\0');
+    for (int block = 0; block < blocks; ++block) {
+        char *at = data.data() + qsizetype(block) * blockSize;
+        const int first = block * perBlock;
+        const int inBlock = qMin(perBlock, count - first);
+        qToLittleEndian<quint16>(quint16(block + 1 < blocks ? block + 2 : 0), at);
+        qToLittleEndian<quint16>(quint16(block), at + 2);
+        qToLittleEndian<qint16>(qint16((inBlock - 1) * recordSize), at + 4);
+        for (int i = 0; i < inBlock; ++i) fill(first + i, at + 6 + i * recordSize);
+    }
+
+    QFile table(path);
+    if (!table.open(QIODevice::ReadWrite)) qFatal("cannot write %s", qPrintable(path));
+    QByteArray header = table.read(2048);
+    qToLittleEndian<quint32>(quint32(count), header.data() + 6);
+    for (int at : {0x0A, 0x0C, 0x10}) qToLittleEndian<quint16>(quint16(blocks), header.data() + at);
+    qToLittleEndian<quint16>(1, header.data() + 0x0E);
+    table.seek(0);
+    table.write(header);
+    table.write(data);
+}

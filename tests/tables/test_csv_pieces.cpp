@@ -2,15 +2,16 @@
 #include "base/failure.h"
 #include "support/table_fixtures.h"
 #include <QDir>
+#include <QHash>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 // A delimited text file is read a piece at a time: its records, their
-// positions and the records found again at those positions are the same
-// whatever the size of the pieces, down to a byte, so that no quote, line
-// break, multi-byte character or encoding decision depends on where a piece
-// ends.
+// positions and the records found again at those positions (each read on its
+// own or read ahead) are the same whatever the size of the pieces, down to a
+// byte, so that no quote, line break, multi-byte character or encoding
+// decision depends on where a piece ends.
 class TestCsvPieces : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -49,6 +50,17 @@ class TestCsvPieces : public QObject {
                 rows->seek(positions[i]);
                 lines << QStringLiteral("sought ") + QString::number(positions[i]) + u':' + record();
             }
+            // Read ahead of seeks in turn, a few at a time, from the last record to the first.
+            for (qsizetype end = positions.size(); end > 0; end -= 3) {
+                std::vector<qint64> ahead;
+                for (qsizetype i = end - 1; i >= 0 && i >= end - 3; --i) ahead.push_back(positions[i]);
+                rows->readAhead(ahead);
+                for (const qint64 position : ahead) {
+                    rows->seek(position);
+                    lines << QStringLiteral("read ahead ") + QString::number(position) + u':' + record();
+                }
+            }
+            rows->walkEnded();
         } catch (const Failure &failure) {
             lines << failure.message();
         }
@@ -105,6 +117,16 @@ private slots:
     {
         QFETCH(QString, file);
         const QStringList whole = readAll(file, qsizetype(1) << 20);
+        // A record sought, or read ahead and sought, is the one the walk gave at that position.
+        QHash<QString, QString> walked;
+        for (const QString &line : whole) {
+            const qsizetype colon = line.indexOf(u':');
+            if (colon < 0) continue;
+            const QString where = line.left(colon), record = line.mid(colon + 1);
+            const QString position = where.section(u' ', -1);
+            if (where == position) walked.insert(position, record);
+            else QCOMPARE(record, walked.value(position));
+        }
         for (const qsizetype pieceBytes : {1, 2, 3, 4, 5, 7, 64, 4099})
             QCOMPARE(readAll(file, pieceBytes), whole);
     }

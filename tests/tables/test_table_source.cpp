@@ -203,19 +203,26 @@ private slots:
     }
 
     // A table is ordered by SQLite itself, a view through the index of keys:
-    // both give one order over values of every kind, and a second walk repeats it.
+    // both give one order over values of every kind, and a second walk repeats
+    // it, in a database that keeps its texts in UTF-16 too.
     void sqliteOrdersAsTheIndexDoes_data()
     {
         QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("encoding");
         for (const char *names : {"name", "n", "d", "b", "name;n", "d;name", "b;n;k", "moment", "t"})
-            QTest::newRow(names) << QString::fromLatin1(names);
+            QTest::newRow(names) << QString::fromLatin1(names) << "UTF-8";
+        for (const char *encoding : {"UTF-16le", "UTF-16be"})
+            for (const char *names : {"name", "d;name", "moment", "t"})
+                QTest::addRow("%s, %s", names, encoding) << QString::fromLatin1(names) << QString::fromLatin1(encoding);
     }
 
     void sqliteOrdersAsTheIndexDoes()
     {
         QFETCH(QString, names);
+        QFETCH(QString, encoding);
         const QString file = path(QStringLiteral("kinds.sqlite"));
-        writeSqlite(file, {"create table t (k integer, name text, n real, d date, b boolean, moment datetime, t time)",
+        writeSqlite(file, {QStringLiteral("pragma encoding = '%1'").arg(encoding),
+                           "create table t (k integer, name text, n real, d date, b boolean, moment datetime, t time)",
                            "insert into t values"
                            " (1, 'Ёлка', 2, '2004-03-05', 1, '2004-03-05 10:00:00', '10:00'),"
                            " (2, 'ель', 2.0, '2004-03-05T00:00', 0, '2004-03-05', '09:59:59.5'),"
