@@ -78,7 +78,7 @@ TForm2::TForm2(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { runGuarded([this] { Timer1Timer(); }); });
+    connectGuarded(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     Timer1->start();
 
     FormCreate();
@@ -284,12 +284,9 @@ void TForm2::render(const QString &html, const QUrl &baseUrl, DocumentShowing sh
 {
     if (!m_view)
         return;
-    QUrl page;
-    try {
-        page = m_pageFile.write(html);
-    } catch (const Failure &failure) {
+    if (const Outcome written = m_pageFile.write(html); written.failed()) {
         if (!std::exchange(m_renderFailureShown, true))
-            runGuarded([&] { throw failure; });
+            showDefaultError(written.reason());
         return;
     }
     m_renderFailureShown = false;
@@ -298,7 +295,7 @@ void TForm2::render(const QString &html, const QUrl &baseUrl, DocumentShowing sh
     // answers again, if ever: the edited text goes to a fresh page.
     if (m_answers->isSilent())
         showing = DocumentShowing::Replaced;
-    m_view->showDocument(page, baseUrl, showing);
+    m_view->showDocument(m_pageFile.address(), baseUrl, showing);
     // An edit leaves the watch counting: a page that hangs while the user
     // types is still found out.
     if (showing == DocumentShowing::Replaced || !m_answers->isWatching())
