@@ -1,9 +1,9 @@
 #include "shell/main_window.h"
 #include "build_texts.h"
 #include "editor/memo.h"
-#include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "shell/address_box.h"
+#include "shell/browser_tab.h"
 #include "shell/close_requests.h"
 #include "shell/command_controls.h"
 #include "shell/control_dragger.h"
@@ -36,7 +36,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -121,11 +120,6 @@ void TForm1::buildLayout()
     PageControl1->setExpanding(false);
     PageControl1->setDrawBase(true);
     layout->addWidget(PageControl1);
-    // Every selection by the user, with the mouse or the keyboard; the
-    // program's own selections do not run the handler.
-    connectGuarded(PageControl1, &QTabBar::currentChanged, this, [this] {
-        if (!m_selectingTab) PageControl1Change();
-    });
 
     Memo1 = new Memo(central);
     layout->addWidget(Memo1, 1);
@@ -281,6 +275,9 @@ void TForm1::buildFeatures()
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
     m_pageCheck = new PageCheck(this, *Memo1);
     new FileDrop(*this, *m_fileCommands);
+    m_browserTab = new BrowserTab(this, *PageControl1, *Memo1);
+    // Every selection by the user, with the mouse or the keyboard.
+    connectGuarded(PageControl1, &QTabBar::currentChanged, this, &TForm1::PageControl1Change);
     new DiskChangeWatch(this, Memo1->document(), *m_fileCommands, *m_recovery);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
@@ -394,18 +391,7 @@ void TForm1::SpeedButton31Click()
         showWindow(m_windows.form6);
 }
 
-// A failed write ends the handler with the second tab still selected.
-void TForm1::PageControl1Change()
-{
-    if (PageControl1->currentIndex() != 1) {
-        Memo1->setVisible(true);
-        return;
-    }
-    Memo1->document().write(QStringLiteral("Htmltest.html"));
-    ShellOpen(this, QStringLiteral("Htmltest.html"), ShowMode::Minimised);
-    const QScopedValueRollback selecting(m_selectingTab, true);
-    PageControl1->setCurrentIndex(0);
-}
+void TForm1::PageControl1Change() { m_browserTab->tabChosen(); }
 
 // ---- The window's own features ----
 

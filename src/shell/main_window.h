@@ -7,6 +7,7 @@
 #include <memory>
 
 class AddressBox;
+class BrowserTab;
 class CloseRequests;
 class CommandControls;
 class DocumentFormat;
@@ -176,10 +177,10 @@ private:
     EncodingReopen *m_encodingReopen = nullptr;
     DocumentFormat *m_documentFormat = nullptr;
     RecoveryCopies *m_recovery = nullptr;
+    BrowserTab *m_browserTab = nullptr;
     CloseRequests *m_closeRequests = nullptr;
 
     std::unique_ptr<CommandControls> m_commands;
     QSet<QString> m_extraSections;
     WindowSet m_windows;
-    bool m_selectingTab = false; // the program sets the tab strip's tab
 };

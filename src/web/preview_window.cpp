@@ -41,12 +41,12 @@ TForm2::TForm2(QWidget *parent)
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     N1 = MainMenu1->addAction(QStringLiteral("Открыть веб-страницу"));
     N1->setObjectName(QStringLiteral("N1"));
-    connect(N1, &QAction::triggered, this, &TForm2::N1Click);
+    connectGuarded(N1, &QAction::triggered, this, &TForm2::N1Click);
     N2 = MainMenu1->addAction(followCaption);
     N2->setObjectName(QStringLiteral("N2"));
     N2->setCheckable(true);
     N2->setEnabled(false);
-    connect(N2, &QAction::triggered, this, &TForm2::N2Click);
+    connectGuarded(N2, &QAction::triggered, this, &TForm2::N2Click);
     layout->setMenuBar(MainMenu1);
 
     WebBrowser1 = new QWidget(this);
@@ -241,27 +241,25 @@ void TForm2::pageStoppedAnswering()
 
 void TForm2::N1Click()
 {
-    runGuarded([this] {
-        if (!OpenDialog1.execute(this))
-            return;
-        const QString path = QFileInfo(OpenDialog1.fileName()).absoluteFilePath();
-        if (isFollowing())
-            follow(false);
-        m_pagePath = path;
-        if (m_view) {
-            showViewAgain();
-            m_view->navigate(QUrl::fromLocalFile(path));
-            watchAnswersAfresh();
-        }
-        if (m_fallback)
-            m_fallback->setPageKnown(true);
-        m_panels[0]->setText(QStringLiteral("Открыт файл ") + path);
-    });
+    if (!OpenDialog1.execute(this))
+        return;
+    const QString path = QFileInfo(OpenDialog1.fileName()).absoluteFilePath();
+    if (isFollowing())
+        follow(false);
+    m_pagePath = path;
+    if (m_view) {
+        showViewAgain();
+        m_view->navigate(QUrl::fromLocalFile(path));
+        watchAnswersAfresh();
+    }
+    if (m_fallback)
+        m_fallback->setPageKnown(true);
+    m_panels[0]->setText(QStringLiteral("Открыт файл ") + path);
 }
 
 void TForm2::N2Click()
 {
-    runGuarded([this] { follow(N2->isChecked()); });
+    follow(N2->isChecked());
 }
 
 // The menu bar draws no check box: the caption carries the mark.

@@ -258,8 +258,8 @@ private slots:
             return;
         FollowedPageFile file;
         took.start();
-        view->showDocument(file.write(QStringLiteral("<title>документ</title>")), QUrl::fromLocalFile(folder.path() + u'/'),
-                           DocumentShowing::Replaced);
+        QVERIFY(file.write(QStringLiteral("<title>документ</title>")).succeeded());
+        view->showDocument(file.address(), QUrl::fromLocalFile(folder.path() + u'/'), DocumentShowing::Replaced);
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("документ"), EngineWait);
         qInfo("the next document showed %lld ms after a hanging page", took.elapsed());
         bool answered = false;
