@@ -200,19 +200,19 @@ struct Watch {
 };
 
 // The window's way: the table opened, ordered and walked into a page held in memory.
-struct Outcome {
+struct PageRun {
     bool stopped = false;
     qint64 pageBytes = 0;
     double closedAfterStopMs = 0;
 };
 
-Outcome makePage(const QString &file, const QString &order, Watch &watch, const QString &innerTable = {})
+PageRun makePage(const QString &file, const QString &order, Watch &watch, const QString &innerTable = {})
 {
     TableSource table;
     table.setTableName(file);
     table.setInnerTableName(innerTable);
     table.setProgress([&watch](qint64 done, qint64 expected) { return watch.ask(done, expected); });
-    Outcome outcome;
+    PageRun outcome;
     QByteArray page;
     watch.clock.start();
     watch.lastAskedCpu = threadProcessorMs();
@@ -231,7 +231,7 @@ Outcome makePage(const QString &file, const QString &order, Watch &watch, const 
     return outcome;
 }
 
-void report(const char *what, const Watch &watch, const Outcome &outcome, bool bySteps = true)
+void report(const char *what, const Watch &watch, const PageRun &outcome, bool bySteps = true)
 {
     const auto &wall = watch.longestGap;
     const auto &cpu = watch.longestCpuGap;
@@ -274,7 +274,7 @@ int main(int argc, char **argv)
         const bool bySteps = file != csv;
         {
             Watch watch;
-            const Outcome outcome = makePage(file, order, watch);
+            const PageRun outcome = makePage(file, order, watch);
             report(qPrintable(QStringLiteral("%1, CITY;NAME, whole run").arg(QLatin1String(kind))), watch, outcome, bySteps);
             std::printf("%-48s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
         }
@@ -282,7 +282,7 @@ int main(int argc, char **argv)
             for (const qint64 after : {500, 2000, 5000}) {
                 Watch stopped;
                 stopped.stopAtMs = after;
-                const Outcome early = makePage(file, order, stopped);
+                const PageRun early = makePage(file, order, stopped);
                 report(qPrintable(QStringLiteral("%1, CITY;NAME, stopped at %2 ms").arg(QLatin1String(kind)).arg(after)),
                        stopped, early, false);
             }
@@ -291,7 +291,7 @@ int main(int argc, char **argv)
         for (const Step step : {Step::Reading, Step::Sorting, Step::Walking}) {
             Watch watch;
             watch.stopIn = step;
-            const Outcome outcome = makePage(file, order, watch);
+            const PageRun outcome = makePage(file, order, watch);
             report(qPrintable(QStringLiteral("%1, CITY;NAME, stopped while %2").arg(QLatin1String(kind), QLatin1String(stepName(step)))),
                    watch, outcome);
         }
@@ -300,13 +300,13 @@ int main(int argc, char **argv)
         // SQLite sorts inside its first step and announces no count: the steps
         // cannot be told apart from outside.
         Watch watch;
-        const Outcome outcome = makePage(db, order, watch, QStringLiteral("people"));
+        const PageRun outcome = makePage(db, order, watch, QStringLiteral("people"));
         report("SQLite, city;name, whole run", watch, outcome, false);
         std::printf("%-48s page %lld MB in %.1f s\n", "", outcome.pageBytes >> 20, watch.clock.elapsed() / 1000.0);
         for (const qint64 after : {500, 2000, 5000}) {
             Watch stopped;
             stopped.stopAtMs = after;
-            const Outcome early = makePage(db, order, stopped, QStringLiteral("people"));
+            const PageRun early = makePage(db, order, stopped, QStringLiteral("people"));
             report(qPrintable(QStringLiteral("SQLite, city;name, stopped at %1 ms").arg(after)), stopped, early, false);
         }
     }
@@ -314,7 +314,7 @@ int main(int argc, char **argv)
         const qint64 before = residentBytes("VmRSS:");
         Watch watch;
         watch.stopAtMs = 2000;
-        const Outcome outcome = makePage(db, QString(), watch, QStringLiteral("endless"));
+        const PageRun outcome = makePage(db, QString(), watch, QStringLiteral("endless"));
         report("SQLite view without end, stopped at 2 s", watch, outcome, false);
         std::printf("%-48s page held when stopped %lld MB; resident before %lld MB, peak %lld MB\n", "",
                     outcome.pageBytes >> 20, before >> 20, residentBytes("VmHWM:") >> 20);

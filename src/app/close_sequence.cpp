@@ -53,7 +53,8 @@ void CloseSequence::exitRequested()
         QCoreApplication::exit(0);
         return;
     }
-    saveThroughDialog();
+    // Saved or not, Exit ends here and the window stays open.
+    static_cast<void>(saveThroughDialog());
 }
 
 bool CloseSequence::maybeSave()

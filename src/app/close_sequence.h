@@ -24,9 +24,9 @@ public:
     bool endedByExit() const { return m_endedByExit; }     // Exit answered Yes
 
 private:
-    bool maybeSave();         // false when the document chosen could not be written
-    bool userLetsChangesGo(); // the unsaved-changes prompt answered Yes
-    bool saveThroughDialog(); // a cancelled dialog counts as done
+    [[nodiscard]] bool maybeSave();         // false when the document chosen could not be written
+    bool userLetsChangesGo();               // the unsaved-changes prompt answered Yes
+    [[nodiscard]] bool saveThroughDialog(); // a cancelled dialog counts as done
 
     QWidget *m_window;
     Document &m_document;

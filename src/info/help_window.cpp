@@ -50,9 +50,11 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent, Qt::Window)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("&Открыть"), this, [this] { runGuarded([this] { N1Click(); }); });
+    N1 = PopupMenu1->addAction(QStringLiteral("&Открыть"));
+    connectGuarded(N1, &QAction::triggered, this, &TForm5::N1Click);
     N1->setObjectName(QStringLiteral("N1"));
-    N2 = PopupMenu1->addAction(QStringLiteral("&Сохранить"), this, [this] { runGuarded([this] { N2Click(); }); });
+    N2 = PopupMenu1->addAction(QStringLiteral("&Сохранить"));
+    connectGuarded(N2, &QAction::triggered, this, &TForm5::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
     OpenDialog1 = std::make_unique<FileDialog>(FileDialog::Open, kFilter, kDefaultExtension);
     SaveDialog1 = std::make_unique<FileDialog>(FileDialog::Save, kFilter, kDefaultExtension);

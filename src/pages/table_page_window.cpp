@@ -91,10 +91,10 @@ TForm6::TForm6(QWidget *parent)
 
     Table1.setTableChooser([this](const QStringList &names) { return seams().tableChoice->choose(this, names); });
 
-    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { runGuarded([this] { Button3Click(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn1Click(); }); });
+    connectGuarded(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+    connectGuarded(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+    connectGuarded(Button3, &QPushButton::clicked, this, &TForm6::Button3Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm6::BitBtn1Click);
 }
 
 QList<TLabeledEdit *> TForm6::allFields() const

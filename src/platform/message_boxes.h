@@ -1,6 +1,8 @@
 #pragma once
+#include <QObject>
 #include <QString>
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
@@ -42,3 +44,25 @@ void showDefaultError(const QString &message);
 // Runs a command; a Failure (or any std::exception) it raises is shown by the
 // default error display and the program goes on.
 void runGuarded(const std::function<void()> &command);
+
+// Connects signal to a handler that runs guarded: a Failure it raises is shown
+// by the default error display. The handler is a member function of receiver
+// taking nothing, or a callable taking the signal's arguments or nothing; the
+// connection ends with receiver.
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, Receiver *receiver, Handler handler)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+        return QObject::connect(sender, signal, receiver,
+                                [receiver, handler] { runGuarded([receiver, handler] { (receiver->*handler)(); }); });
+    } else {
+        return QObject::connect(sender, signal, receiver, [handler = std::move(handler)](const auto &...arguments) {
+            runGuarded([&] {
+                if constexpr (std::is_invocable_v<const Handler &, decltype(arguments)...>)
+                    handler(arguments...);
+                else
+                    handler();
+            });
+        });
+    }
+}

@@ -48,7 +48,7 @@ std::optional<RecoveryCopyHeader> readHeader(QFile &file)
 }
 } // namespace
 
-std::optional<QString> write(const QString &path, RecoveryCopyHeader header, QByteArrayView utf8)
+Outcome write(const QString &path, RecoveryCopyHeader header, QByteArrayView utf8)
 {
     header.bytes = utf8.size();
     // The writer gives the new file the permissions of the one it replaces:
@@ -59,18 +59,18 @@ std::optional<QString> write(const QString &path, RecoveryCopyHeader header, QBy
     if (made)
         ::close(fd);
     else if (errno != EEXIST || ::chmod(native.constData(), 0600) != 0)
-        return qt_error_string(errno);
+        return Outcome::failure(qt_error_string(errno));
     WholeFileWrite::Streaming stream;
-    std::optional<QString> failure = stream.open(path);
-    if (!failure) {
-        stream.append(kMagic);
-        stream.append(headerLine(header));
-        stream.append(utf8);
-        failure = stream.commit();
-    }
-    if (failure && made)
+    const QByteArray line = headerLine(header);
+    Outcome written = stream.open(path);
+    for (QByteArrayView piece : {QByteArrayView(kMagic), QByteArrayView(line), utf8})
+        if (written.succeeded())
+            written = stream.append(piece);
+    if (written.succeeded())
+        written = stream.commit();
+    if (written.failed() && made)
         ::unlink(native.constData());
-    return failure;
+    return written;
 }
 
 std::optional<Peek> peek(const QString &path, qint64 startBytes)

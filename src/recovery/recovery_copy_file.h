@@ -1,4 +1,5 @@
 #pragma once
+#include "base/outcome.h"
 #include "text/text_codec.h"
 #include <QByteArray>
 #include <QDateTime>
@@ -23,8 +24,8 @@ struct RecoveryCopyHeader {
 //           holds it (line breaks as they are), nothing after it.
 namespace RecoveryCopyFile {
 
-// header.bytes is taken from utf8. The system's reason when the write failed.
-std::optional<QString> write(const QString &path, RecoveryCopyHeader header, QByteArrayView utf8);
+// header.bytes is taken from utf8. Fails with the system's reason.
+Outcome write(const QString &path, RecoveryCopyHeader header, QByteArrayView utf8);
 
 struct Peek {
     RecoveryCopyHeader header;

@@ -31,7 +31,7 @@ QString cannotMake(const QString &folder)
 }
 } // namespace
 
-std::optional<QString> makePrivate(const QString &folder)
+Outcome makePrivate(const QString &folder)
 {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     // Made from the top down, each missing step with no access for others.
@@ -41,19 +41,20 @@ std::optional<QString> makePrivate(const QString &folder)
         path += u'/' + step;
         const QByteArray native = QFile::encodeName(path);
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            return cannotMake(clean) + QStringLiteral(": ") + qt_error_string(errno);
+            return Outcome::failure(cannotMake(clean) + QStringLiteral(": ") + qt_error_string(errno));
     }
     const QByteArray native = QFile::encodeName(clean);
     struct stat link {};
     struct stat info {};
     if (::lstat(native.constData(), &link) != 0 || ::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return cannotMake(clean);
+        return Outcome::failure(cannotMake(clean));
     if ((S_ISLNK(link.st_mode) && link.st_uid != ::geteuid()) || info.st_uid != ::geteuid())
-        return QStringLiteral("Папка %1 принадлежит другому пользователю").arg(QDir::toNativeSeparators(clean));
+        return Outcome::failure(
+            QStringLiteral("Папка %1 принадлежит другому пользователю").arg(QDir::toNativeSeparators(clean)));
     if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return QStringLiteral("Не удалось закрыть папку %1 для других пользователей: %2")
-            .arg(QDir::toNativeSeparators(clean), qt_error_string(errno));
-    return std::nullopt;
+        return Outcome::failure(QStringLiteral("Не удалось закрыть папку %1 для других пользователей: %2")
+                                    .arg(QDir::toNativeSeparators(clean), qt_error_string(errno)));
+    return Outcome::success();
 }
 
 } // namespace RecoveryFolder

@@ -1,6 +1,6 @@
 #pragma once
+#include "base/outcome.h"
 #include <QString>
-#include <optional>
 
 // Where the texts kept for recovery live: $XDG_STATE_HOME/tagloom/recovery/
 // (by default ~/.local/state/tagloom/recovery/); the seams may fix another folder.
@@ -15,8 +15,8 @@ QString choosePath(const QString &xdgStateHome, const QString &homeFolder);
 // The folder exists and only its owner can enter it: missing folders are made
 // with mode 0700, and the folder itself, when it is the user's own, loses any
 // access it gives others. A folder of another user (or reached through a
-// symbolic link of another user) is refused. The reason when it cannot be made
-// private; safe to call from any thread.
-std::optional<QString> makePrivate(const QString &folder);
+// symbolic link of another user) is refused, with the reason. Safe to call
+// from any thread.
+Outcome makePrivate(const QString &folder);
 
 } // namespace RecoveryFolder

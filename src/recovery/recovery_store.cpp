@@ -23,7 +23,7 @@ QStringList keptNamesNewestFirst(const QDir &folder)
 
 RecoveryStore::RecoveryStore(QString folder) : m_folder(std::move(folder)) {}
 
-std::optional<QString> RecoveryStore::makeFolder() const
+Outcome RecoveryStore::makeFolder() const
 {
     return RecoveryFolder::makePrivate(m_folder);
 }
@@ -52,17 +52,17 @@ QList<RecoveryStore::Entry> RecoveryStore::keptEntries() const
     return entries;
 }
 
-std::optional<QString> RecoveryStore::keep(const RecoveryCopyHeader &header, QByteArrayView utf8, QString *keptPath)
+Outcome RecoveryStore::keep(const RecoveryCopyHeader &header, QByteArrayView utf8, QString *keptPath)
 {
-    if (std::optional<QString> failure = makeFolder())
-        return failure;
+    if (Outcome made = makeFolder(); made.failed())
+        return made;
     const QString path = newKeptPath(header.saved);
-    if (std::optional<QString> failure = RecoveryCopyFile::write(path, header, utf8))
-        return failure;
+    if (Outcome written = RecoveryCopyFile::write(path, header, utf8); written.failed())
+        return written;
     if (keptPath)
         *keptPath = path;
     dropBeyondLimit();
-    return std::nullopt;
+    return Outcome::success();
 }
 
 void RecoveryStore::dropBeyondLimit() const

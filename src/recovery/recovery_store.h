@@ -24,9 +24,9 @@ public:
 
     // The kept texts, newest first; files that are no recovery copy are left out.
     QList<Entry> keptEntries() const;
-    // Writes a new kept text and drops the oldest beyond the limit. The
-    // system's reason when it could not be written.
-    std::optional<QString> keep(const RecoveryCopyHeader &header, QByteArrayView utf8, QString *keptPath = nullptr);
+    // Writes a new kept text and drops the oldest beyond the limit. Fails with
+    // the system's reason when it could not be written.
+    Outcome keep(const RecoveryCopyHeader &header, QByteArrayView utf8, QString *keptPath = nullptr);
     // The whole text of a copy; throws Failure when it cannot be read.
     RecoveryCopyFile::Contents load(const QString &path) const;
 
@@ -36,8 +36,8 @@ public:
     // Running copies whose program has ended become kept texts; their new paths, newest first.
     QStringList takeOverLeftBehind();
     // The folder exists (made when missing) and is private (RecoveryFolder::makePrivate);
-    // the reason when it cannot be made so.
-    std::optional<QString> makeFolder() const;
+    // fails with the reason when it cannot be made so.
+    Outcome makeFolder() const;
 
 private:
     QString newKeptPath(const QDateTime &saved) const;

@@ -13,9 +13,9 @@ QString runJob(const RunningCopyWriter::Job &job)
             return QString();
         return file.errorString();
     }
-    if (const std::optional<QString> failure = RecoveryFolder::makePrivate(QFileInfo(job.path).absolutePath()))
-        return *failure;
-    return RecoveryCopyFile::write(job.path, job.header, job.utf8).value_or(QString());
+    if (const Outcome made = RecoveryFolder::makePrivate(QFileInfo(job.path).absolutePath()); made.failed())
+        return made.reason();
+    return RecoveryCopyFile::write(job.path, job.header, job.utf8).reason();
 }
 } // namespace
 

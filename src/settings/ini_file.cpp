@@ -295,8 +295,9 @@ void IniFile::save()
         // A file where a folder of the path should be leaves EEXIST behind.
         throw failure(systemReason(errno && errno != EEXIST ? errno : ENOTDIR));
     // A file that may be written in a folder that may not still takes the write.
-    if (const std::optional<QString> reason = WholeFileWrite::write(m_path, bytes, WholeFileWrite::DirectFallback::Allowed))
-        throw failure(*reason);
+    if (const Outcome written = WholeFileWrite::write(m_path, bytes, WholeFileWrite::DirectFallback::Allowed);
+        written.failed())
+        throw failure(written.reason());
     if (encoding != m_encoding) {
         // Every line now stands in the file in its new encoding.
         m_encoding = encoding;

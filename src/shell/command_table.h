@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QPoint>
+#include <span>
 
 class TForm1;
 
@@ -11,9 +12,10 @@ enum class Command {
     About, PanelToggle, Internet, LaunchCount, LaunchCountMessage, LineCount,
     InsertFileName, EditorColour, EditorFont, SkeletonPage, Help, TablePage, InsertFile,
     OpenAddress, Sites, TimerOff, TimerOn, JumpToPairTag, CheckHtml,
+    Count // not a command: how many there are
 };
 
-// How a row's menu item differs from a plain item that clicks the row's button.
+// How a row's menu item differs from a plain item.
 enum MenuStyle : unsigned {
     PlainItem = 0,
     SeparatorBefore = 1,
@@ -32,22 +34,21 @@ constexpr ToolbarPlace secondRow(int x) { return {x, 32}; }
 using CommandHandler = void (TForm1::*)();
 
 // One command: its toolbar button, its main-menu item, its panel-menu item and
-// the handler that carries it. Rows run in main-menu order.
+// the handler that carries it. A field left out means "none".
 struct CommandRow {
     Command command;
-    int button;                 // SpeedButton<button>; 0: no toolbar button
-    ToolbarPlace place;
-    const char *hint;
-    const char *icon;           // :/icons/<icon>.svg
-    const char *menu;           // menu-bar item holding the menu item; "" for the bar itself; nullptr: no menu item
-    const char *item;           // objectName of the menu item
-    const char *caption;
-    const char *shortcut;       // portable text
-    unsigned menuStyle;
-    const char *panelCaption;   // the panel menu's item; nullptr: none
-    const char *panelShortcut;  // shortcut text shown there
-    CommandHandler onClick;     // the button's handler, or the menu item's where there is no button
-    CommandHandler onMenu;      // nullptr: the menu item clicks the button
+    int button = 0;                      // SpeedButton<button>; 0: no toolbar button
+    ToolbarPlace place{};
+    const char *hint = nullptr;
+    const char *icon = nullptr;          // :/icons/<icon>.svg
+    const char *menu = nullptr;          // menu-bar item holding the menu item; "" for the bar itself; nullptr: no menu item
+    const char *item = nullptr;          // objectName of the menu item
+    const char *caption = nullptr;
+    const char *shortcut = nullptr;      // portable text
+    unsigned menuStyle = PlainItem;
+    const char *panelCaption = nullptr;  // the panel menu's item; nullptr: none
+    const char *panelShortcut = nullptr; // shortcut text shown there
+    CommandHandler handler = nullptr;    // run by the command's button, menu item and shortcut alike
 };
 
 struct MenuBarRow {
@@ -55,7 +56,8 @@ struct MenuBarRow {
     const char *caption;
 };
 
-const QList<CommandRow> &commandRows();
+// Row i is the row of command i; the rows with a menu item run in menu order.
+std::span<const CommandRow> commandRows();
 const CommandRow &commandRow(Command command);
 // The menu-bar items that open a submenu.
 const QList<MenuBarRow> &submenus();

@@ -76,8 +76,8 @@ void DiskChangeGuard::check()
     if (answer != BoxYes) {
         if (!m_known.exists)
             return;
-        if (const std::optional<QString> failure = m_document.keepFileVersion(m_path))
-            typedBox(BoxKind::Warning, notKeptNotice(m_path, *failure), BoxOk, m_owner);
+        if (const Outcome kept = m_document.keepFileVersion(m_path); kept.failed())
+            typedBox(BoxKind::Warning, notKeptNotice(m_path, kept.reason()), BoxOk, m_owner);
         return;
     }
     if (!m_known.exists) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/outcome.h"
 #include <QString>
 #include <optional>
 
@@ -36,9 +37,9 @@ public:
         virtual bool holdsTextOf(const QString &path) const = 0;
         virtual void reload(const QString &path) = 0; // throws Failure
         virtual void markModified() = 0;
-        // Keeps the file as it stands where the user can recover it; the
-        // reason when it could not be kept.
-        virtual std::optional<QString> keepFileVersion(const QString &path) = 0;
+        // Keeps the file as it stands where the user can recover it; fails
+        // with the reason when it could not be kept.
+        virtual Outcome keepFileVersion(const QString &path) = 0;
     };
 
     DiskChangeGuard(Document &document, QWidget *owner);

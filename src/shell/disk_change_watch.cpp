@@ -38,7 +38,7 @@ public:
 
     void reload(const QString &path) override { m_files.openPath(path); }
     void markModified() override { m_document.setModifiedMark(true); }
-    std::optional<QString> keepFileVersion(const QString &path) override { return m_recovery.keepFileVersion(path); }
+    Outcome keepFileVersion(const QString &path) override { return m_recovery.keepFileVersion(path); }
 
 private:
     ::Document &m_document;

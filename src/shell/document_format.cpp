@@ -45,15 +45,14 @@ void DocumentFormat::buildEncodingMenu(QMenu &menu)
         item->setObjectName(itemName("SaveIn", encoding));
         item->setCheckable(true);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, encoding] { runGuarded([this, encoding] { saveIn(encoding); }); });
+        connectGuarded(item, &QAction::triggered, this, [this, encoding] { saveIn(encoding); });
         m_saveIn.insert(encoding, item);
     }
     encodings->addSeparator();
     for (TextEncoding encoding : DocumentFormatTexts::choosableEncodings()) {
         QAction *item = encodings->addAction(DocumentFormatTexts::reopenInCaption(encoding));
         item->setObjectName(itemName("ReopenIn", encoding));
-        connect(item, &QAction::triggered, this,
-                [this, encoding] { runGuarded([this, encoding] { m_reopen.reopen(encoding); }); });
+        connectGuarded(item, &QAction::triggered, this, [this, encoding] { m_reopen.reopen(encoding); });
         m_reopenIn.insert(encoding, item);
     }
 }

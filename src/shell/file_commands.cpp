@@ -2,6 +2,7 @@
 #include "editor/document_printer.h"
 #include "editor/memo.h"
 #include "platform/dialog_runner.h"
+#include "base/failure.h"
 #include "platform/file_dialog.h"
 #include "platform/seams.h"
 #include "shell/replaced_bytes_guard.h"
@@ -95,8 +96,8 @@ void FileCommands::print()
         return;
     try {
         printDocumentLines(printer(), m_memo.document().lines(), m_memo.editorFont(), m_memo.fontColour());
-    } catch (...) {
-        // A print that fails ends quietly.
+    } catch (const Failure &) {
+        // A job the printer refuses ends quietly; anything else (memory) is reported.
     }
 }
 

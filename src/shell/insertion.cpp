@@ -41,7 +41,7 @@ void Insertion::fillTagMenu()
         QAction *item = m_tagMenu.addAction(QString::fromLatin1(row.caption));
         item->setObjectName(QString::fromLatin1(row.item));
         const QString text = QString::fromLatin1(row.text);
-        connect(item, &QAction::triggered, this, [this, text] { runGuarded([this, text] { m_memo.replaceSelection(text); }); });
+        connectGuarded(item, &QAction::triggered, this, [this, text] { m_memo.replaceSelection(text); });
     }
 }
 

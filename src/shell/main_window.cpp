@@ -1,10 +1,11 @@
 #include "shell/main_window.h"
 #include "build_texts.h"
 #include "editor/memo.h"
-#include "platform/launcher.h"
 #include "platform/message_boxes.h"
 #include "shell/address_box.h"
+#include "shell/browser_tab.h"
 #include "shell/close_requests.h"
+#include "shell/command_controls.h"
 #include "shell/control_dragger.h"
 #include "shell/document_format.h"
 #include "shell/disk_change_watch.h"
@@ -18,6 +19,7 @@
 #include "shell/page_check.h"
 #include "shell/recent_files_menu.h"
 #include "shell/recovery_copies.h"
+#include "shell/resource_icon.h"
 #include "shell/settings_and_clock.h"
 #include "shell/status_bar.h"
 #include "shell/tab_strip_fit.h"
@@ -25,17 +27,15 @@
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "shell/view_options.h"
+#include "shell/window_shortcuts.h"
 #include "shell/virtual_key.h"
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -44,12 +44,6 @@
 
 namespace {
 const char *kTableConfirm = "Действительно ли Вы хотите\n\rсгенерировать страницу на основе базы данных?";
-
-QIcon iconFor(const QString &name)
-{
-    const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
 
 void setBackground(QWidget *widget, const QColor &colour)
 {
@@ -65,15 +59,6 @@ void setTextLook(QWidget *widget, const QFont &font, const QColor &colour)
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, colour);
     widget->setPalette(pal);
-}
-
-// Keys that edit the text of the focused line edit (the address box keeps them).
-bool isTextEditingKey(const QKeySequence &keys)
-{
-    static const QList<QKeySequence> editing = {
-        QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_V),
-        QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Delete)};
-    return editing.contains(keys);
 }
 
 QFont sized(QFont font, int pointSize)
@@ -93,7 +78,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Tagloom 3.0"));
-    setWindowIcon(iconFor(QStringLiteral("tagloom")));
+    setWindowIcon(resourceIcon(QStringLiteral("tagloom")));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setGeometry(212, 122, 719, 590);
 
@@ -104,17 +89,14 @@ TForm1::TForm1(QWidget *parent)
     new ControlDragger(this, {Panel1, Panel2, BitBtn1});
     layOutOverlays();
     fitTabCaptionsLeftOf(*PageControl1, ColorBox1->x() - 2);
-    buildToolbar();
-    buildMenus();
+    buildCommands();
     buildTimer();
-    qApp->installEventFilter(this);
+    for (QWidget *control : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(Label2), static_cast<QWidget *>(Label3)})
+        control->installEventFilter(this);
     buildFeatures();
 }
 
-TForm1::~TForm1()
-{
-    qApp->removeEventFilter(this);
-}
+TForm1::~TForm1() = default;
 
 void TForm1::buildLayout()
 {
@@ -138,11 +120,6 @@ void TForm1::buildLayout()
     PageControl1->setExpanding(false);
     PageControl1->setDrawBase(true);
     layout->addWidget(PageControl1);
-    // Every selection by the user, with the mouse or the keyboard; the
-    // program's own selections do not run the handler.
-    connect(PageControl1, &QTabBar::currentChanged, this, [this] {
-        if (!m_selectingTab) runGuarded([this] { PageControl1Change(); });
-    });
 
     Memo1 = new Memo(central);
     layout->addWidget(Memo1, 1);
@@ -165,7 +142,7 @@ void TForm1::buildOverlays()
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(224, 32, 23, 22);
     BitBtn1->setToolTip(QStringLiteral("Код нажатия клавиши"));
-    BitBtn1->setIcon(iconFor(QStringLiteral("bitbtn1")));
+    BitBtn1->setIcon(resourceIcon(QStringLiteral("bitbtn1")));
     BitBtn1->setFocusPolicy(Qt::StrongFocus);
 
     Panel2 = new QLabel(QStringLiteral("*** TAGLOOM 3.0 ***"), central);
@@ -206,7 +183,7 @@ void TForm1::buildPanelControls()
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(888, 8, 129, 57);
-    Image1->setPixmap(iconFor(QStringLiteral("image1")).pixmap(129, 57));
+    Image1->setPixmap(resourceIcon(QStringLiteral("image1")).pixmap(129, 57));
 }
 
 QLabel *TForm1::buildContactLabel(const char *name, const QString &text, int y)
@@ -243,39 +220,10 @@ void TForm1::layOutOverlays()
         overlay->raise();
 }
 
-void TForm1::buildToolbar()
+void TForm1::buildCommands()
 {
-    QList<const CommandRow *> rows;
-    for (const CommandRow &row : commandRows())
-        if (row.button != 0)
-            rows.append(&row);
-    // Made row by row, left to right.
-    std::stable_sort(rows.begin(), rows.end(), [](const CommandRow *a, const CommandRow *b) {
-        return std::pair(a->place.y, a->place.x) < std::pair(b->place.y, b->place.x);
-    });
-    for (const CommandRow *row : rows) {
-        auto *button = new QToolButton(Panel1);
-        button->setObjectName(QStringLiteral("SpeedButton%1").arg(row->button));
-        button->setGeometry(row->place.x, row->place.y, 23, 22);
-        button->setToolTip(QString::fromUtf8(row->hint));
-        button->setIcon(iconFor(QString::fromLatin1(row->icon)));
-        button->setIconSize(QSize(16, 16));
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        const CommandHandler handler = row->onClick;
-        connect(button, &QToolButton::clicked, this, [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
-        m_speedButtons.insert(row->button, button);
-    }
-}
-
-void TForm1::buildMenus()
-{
-    for (const CommandRow &row : commandRows()) {
-        if (row.menu)
-            addMenuItem(row);
-        if (row.panelCaption)
-            addPanelMenuItem(row);
-    }
+    m_commands = std::make_unique<CommandControls>(*this, *Panel1, *PopupMenu2);
+    QSet<QKeySequence> windowKeys = m_commands->shortcuts();
     // The captions carry no access letters: F10 opens the first menu, and the
     // arrow keys go on from there.
     auto *menuBarKeys = new MenuBarKeys(*menuBar(), *Memo1);
@@ -285,25 +233,13 @@ void TForm1::buildMenus()
     menuKey->setShortcutContext(Qt::WindowShortcut);
     connect(menuKey, &QAction::triggered, menuBarKeys, &MenuBarKeys::toggle);
     addAction(menuKey);
-    m_windowShortcuts.insert(menuKey->shortcut());
-}
-
-QMenu *TForm1::submenu(const QString &name)
-{
-    if (QMenu *menu = m_submenus.value(name))
-        return menu;
-    const auto bar = std::find_if(submenus().begin(), submenus().end(),
-                                  [&name](const MenuBarRow &row) { return name == QLatin1String(row.name); });
-    QMenu *menu = menuBar()->addMenu(QString::fromUtf8(bar->caption));
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    m_submenus.insert(name, menu);
-    return menu;
+    windowKeys.insert(menuKey->shortcut());
+    new WindowShortcuts(*this, *Memo1, *ComboBox1, windowKeys);
 }
 
 QMenu *TForm1::extraSection(const QString &menuName)
 {
-    QMenu *menu = submenu(menuName);
+    QMenu *menu = m_commands->submenu(menuName);
     if (!m_extraSections.contains(menuName)) {
         menu->addSeparator();
         m_extraSections.insert(menuName);
@@ -311,60 +247,12 @@ QMenu *TForm1::extraSection(const QString &menuName)
     return menu;
 }
 
-void TForm1::addMenuItem(const CommandRow &row)
-{
-    const QString name = QString::fromLatin1(row.item);
-    auto *action = new QAction(QString::fromUtf8(row.caption), this);
-    action->setObjectName(name);
-    const QKeySequence keys(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
-    if (row.menuStyle & ShortcutTaken) {
-        action->setText(action->text() + u'\t' + keys.toString(QKeySequence::NativeText));
-    } else {
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        m_windowShortcuts.insert(keys);
-    }
-    if (row.menuStyle & CheckedAtStart) {
-        action->setCheckable(true);
-        action->setChecked(true);
-    }
-    const CommandHandler handler = row.onMenu ? row.onMenu : row.button ? nullptr : row.onClick;
-    const int button = row.button;
-    connect(action, &QAction::triggered, this, [this, handler, button] {
-        if (handler)
-            runGuarded([this, handler] { (this->*handler)(); });
-        else if (QToolButton *target = m_speedButtons.value(button))
-            target->click();
-    });
-    const QString menuName = QString::fromLatin1(row.menu);
-    if (menuName.isEmpty()) {
-        menuBar()->addAction(action); // an item of the bar itself, without a submenu
-    } else {
-        QMenu *menu = submenu(menuName);
-        if (row.menuStyle & SeparatorBefore)
-            menu->addSeparator();
-        menu->addAction(action);
-    }
-    addAction(action);
-    m_menuItems.insert(name, action);
-}
-
-void TForm1::addPanelMenuItem(const CommandRow &row)
-{
-    const QKeySequence keys(QString::fromLatin1(row.panelShortcut), QKeySequence::PortableText);
-    QAction *item = PopupMenu2->addAction(QString::fromUtf8(row.panelCaption) + u'\t' + keys.toString(QKeySequence::NativeText));
-    const QString target = QString::fromLatin1(row.item);
-    connect(item, &QAction::triggered, this, [this, target] {
-        if (QAction *action = m_menuItems.value(target)) action->trigger();
-    });
-}
-
 void TForm1::buildTimer()
 {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { runGuarded([this] { Timer1Timer(); }); });
+    connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 }
 
@@ -376,10 +264,10 @@ void TForm1::buildFeatures()
     m_editorLook = new EditorLook(this, *Memo1);
     m_settingsAndClock = new SettingsAndClock({this, *Memo1, *Panel1, *Panel2, *StatusBar1, *StatusBar2});
     m_insertion = new Insertion(this, *Memo1, *PopupMenu1, *ColorBox1, OpenDialog1);
-    connect(m_insertion, &Insertion::colourChosen, this, [this] { runGuarded([this] { ColorBox1Select(); }); });
+    connectGuarded(m_insertion, &Insertion::colourChosen, this, &TForm1::ColorBox1Select);
     m_findAndReplace = new FindAndReplace(this, *Memo1);
     m_addressBox = new AddressBox(this, *ComboBox1);
-    connect(m_addressBox, &AddressBox::entryChosen, this, [this] { runGuarded([this] { ComboBox1Select(); }); });
+    connectGuarded(m_addressBox, &AddressBox::entryChosen, this, &TForm1::ComboBox1Select);
     m_tray = new TrayFeature(this);
     m_viewOptions = new ViewOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
     m_tagHelpOptions = new TagHelpOptions(this, *Memo1, *extraSection(QStringLiteral("N28")));
@@ -387,17 +275,29 @@ void TForm1::buildFeatures()
     m_documentFormat = new DocumentFormat(this, *Memo1, *extraSection(QStringLiteral("N28")), *menuBar(), *m_encodingReopen);
     m_pageCheck = new PageCheck(this, *Memo1);
     new FileDrop(*this, *m_fileCommands);
+    m_browserTab = new BrowserTab(this, *PageControl1, *Memo1);
+    // Every selection by the user, with the mouse or the keyboard.
+    connectGuarded(PageControl1, &QTabBar::currentChanged, this, &TForm1::PageControl1Change);
     new DiskChangeWatch(this, Memo1->document(), *m_fileCommands, *m_recovery);
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
 
-QToolButton *TForm1::button(Command command) const { return speedButton(commandRow(command).button); }
+QToolButton *TForm1::speedButton(int number) const
+{
+    return Panel1->findChild<QToolButton *>(QStringLiteral("SpeedButton%1").arg(number), Qt::FindDirectChildrenOnly);
+}
+
+QAction *TForm1::menuItem(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+QToolButton *TForm1::button(Command command) const { return m_commands->button(command); }
 
 QAction *TForm1::menuItem(Command command) const
 {
-    const char *item = commandRow(command).item;
-    return item ? menuItem(QString::fromLatin1(item)) : nullptr;
+    return commandRow(command).menu ? m_commands->action(command) : nullptr;
 }
 
 QPrinter &TForm1::printer() { return m_fileCommands->printer(); }
@@ -491,18 +391,7 @@ void TForm1::SpeedButton31Click()
         showWindow(m_windows.form6);
 }
 
-// A failed write ends the handler with the second tab still selected.
-void TForm1::PageControl1Change()
-{
-    if (PageControl1->currentIndex() != 1) {
-        Memo1->setVisible(true);
-        return;
-    }
-    Memo1->document().write(QStringLiteral("Htmltest.html"));
-    ShellOpen(this, QStringLiteral("Htmltest.html"), ShowMode::Minimised);
-    const QScopedValueRollback selecting(m_selectingTab, true);
-    PageControl1->setCurrentIndex(0);
-}
+void TForm1::PageControl1Change() { m_browserTab->tabChosen(); }
 
 // ---- The window's own features ----
 
@@ -519,7 +408,7 @@ void TForm1::SpeedButton22Click()
 
 void TForm1::N30Click()
 {
-    button(Command::PanelToggle)->click();
+    SpeedButton22Click();
     if (QAction *item = menuItem(Command::PanelToggle))
         item->setChecked(!Panel1->isHidden());
 }
@@ -552,43 +441,9 @@ void TForm1::SpeedButton8Click()
 
 // ---- Keyboard and mouse ----
 
-// The window's shortcuts win over the focused control (a line edit would take Del and Ctrl+C).
-// While a popup of the program is open (a drop-down list, a completer, a menu)
-// every key belongs to it: Esc closes the popup and never runs Exit.
-bool TForm1::leavesKeyToPopup(QEvent *event) const
-{
-    const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
-    // The editor's completion list is no popup of Qt's: Esc closes it alone.
-    if (Memo1->isListActive() && keys == QKeySequence(Qt::Key_Escape))
-        return true;
-    return QApplication::activePopupWidget() && m_windowShortcuts.contains(keys);
-}
-
-// The menu bar with the keyboard keeps Esc, which leaves the bar.
-bool TForm1::claimsShortcut(QObject *watched, QEvent *event) const
-{
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || QApplication::activePopupWidget() || qobject_cast<QMenuBar *>(widget))
-        return false;
-    const QKeySequence keys(static_cast<QKeyEvent *>(event)->keyCombination());
-    if ((widget == ComboBox1 || ComboBox1->isAncestorOf(widget)) && isTextEditingKey(keys))
-        return false;
-    return m_windowShortcuts.contains(keys);
-}
-
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        if (leavesKeyToPopup(event)) {
-            event->accept(); // the key goes to the popup as a key press, not to the window's shortcut
-            return true;
-        }
-        if (claimsShortcut(watched, event)) {
-            event->ignore();
-            return true;
-        }
-        break;
     case QEvent::KeyRelease:
         if (watched == BitBtn1)
             Label1->setText(QString::number(virtualKeyCode(*static_cast<QKeyEvent *>(event))));

@@ -2,13 +2,14 @@
 #pragma once
 #include "platform/file_dialog.h"
 #include "shell/command_table.h"
-#include <QKeySequence>
 #include <QMainWindow>
-#include <QMap>
 #include <QSet>
+#include <memory>
 
 class AddressBox;
+class BrowserTab;
 class CloseRequests;
+class CommandControls;
 class DocumentFormat;
 class EditorLook;
 class EncodingReopen;
@@ -81,9 +82,10 @@ public:
     FileDialog OpenDialog1;
     FileDialog SaveDialog1;
 
-    QToolButton *speedButton(int number) const { return m_speedButtons.value(number); }
+    QToolButton *speedButton(int number) const;
     QToolButton *button(Command command) const;
-    QAction *menuItem(const QString &name) const { return m_menuItems.value(name); }
+    QAction *menuItem(const QString &name) const;
+    // nullptr for a command without a menu item.
     QAction *menuItem(Command command) const;
     // The section after the command table's items of a menu-bar submenu ("N1",
     // "N28"): the first call adds its separator. Features beyond the command
@@ -153,19 +155,13 @@ private:
     void buildPanelControls();
     QLabel *buildContactLabel(const char *name, const QString &text, int y);
     void buildContextMenus();
-    void buildToolbar();
-    void buildMenus();
-    QMenu *submenu(const QString &name);
-    void addMenuItem(const CommandRow &row);
-    void addPanelMenuItem(const CommandRow &row);
+    void buildCommands();
     void buildTimer();
     void buildFeatures();
     void layOutOverlays();
     void FormClose(QCloseEvent *event);
     void showWindow(QWidget *window);
     void PageControl1Change();
-    bool leavesKeyToPopup(QEvent *event) const;
-    bool claimsShortcut(QObject *watched, QEvent *event) const;
 
     FileCommands *m_fileCommands = nullptr;
     EditorLook *m_editorLook = nullptr;
@@ -180,13 +176,10 @@ private:
     EncodingReopen *m_encodingReopen = nullptr;
     DocumentFormat *m_documentFormat = nullptr;
     RecoveryCopies *m_recovery = nullptr;
+    BrowserTab *m_browserTab = nullptr;
     CloseRequests *m_closeRequests = nullptr;
 
-    QMap<int, QToolButton *> m_speedButtons;
-    QMap<QString, QAction *> m_menuItems;
-    QMap<QString, QMenu *> m_submenus;
+    std::unique_ptr<CommandControls> m_commands;
     QSet<QString> m_extraSections;
     WindowSet m_windows;
-    bool m_selectingTab = false; // the program sets the tab strip's tab
-    QSet<QKeySequence> m_windowShortcuts;
 };

@@ -72,7 +72,7 @@ void RecentFilesMenu::rebuild()
         entry->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
         entry->setToolTip(path);
         entry->setEnabled(QFileInfo(path).isFile());
-        connect(entry, &QAction::triggered, this, [this, path] { runGuarded([this, path] { m_files.openPath(path); }); });
+        connectGuarded(entry, &QAction::triggered, this, [this, path] { m_files.openPath(path); });
     }
     if (!paths.isEmpty()) {
         m_menu->addSeparator();

@@ -66,7 +66,7 @@ RecoveryCopies::RecoveryCopies(QWidget *owner, Document &document, FileCommands 
 
     QAction *item = fileMenu.addAction(QStringLiteral("Восстановить несохранённое…"));
     item->setObjectName(QStringLiteral("RestoreUnsavedItem"));
-    connect(item, &QAction::triggered, this, [this] { runGuarded([this] { showRestoreList(); }); });
+    connectGuarded(item, &QAction::triggered, this, &RecoveryCopies::showRestoreList);
 }
 
 RecoveryCopies::~RecoveryCopies()
@@ -137,31 +137,30 @@ void RecoveryCopies::onMarkChanged(bool modified)
     removeRunningCopy();
 }
 
-bool RecoveryCopies::keepBeforeDiscard()
+void RecoveryCopies::keepBeforeDiscard()
 {
     if (!m_document.modifiedMark() || m_textKept)
-        return true;
+        return;
     // Written here and now, straight from the editor's text: it is about to go.
-    if (const std::optional<QString> failure = m_store.keep(currentHeader(), m_document.utf8View())) {
+    if (const Outcome kept = m_store.keep(currentHeader(), m_document.utf8View()); kept.failed()) {
         typedBox(BoxKind::Warning,
                  QStringLiteral("Копия текста для восстановления не записана в папку %1:\n%2")
-                     .arg(QDir::toNativeSeparators(m_store.folder()), *failure),
+                     .arg(QDir::toNativeSeparators(m_store.folder()), kept.reason()),
                  BoxOk, m_owner);
-        return false;
+        return;
     }
     m_textKept = true;
     cancelRefresh();
     removeRunningCopy();
-    return true;
 }
 
-std::optional<QString> RecoveryCopies::keepFileVersion(const QString &path)
+Outcome RecoveryCopies::keepFileVersion(const QString &path)
 {
     Document::LoadedText file;
     try {
         file = Document::read(path);
     } catch (const Failure &failure) {
-        return failure.message();
+        return Outcome::failure(failure.message());
     }
     RecoveryCopyHeader header;
     header.saved = seams().clock->now();
@@ -183,8 +182,8 @@ void RecoveryCopies::refreshNow()
         removeRunningCopy();
         return;
     }
-    if (const std::optional<QString> failure = holdSessionLock()) {
-        onRunningCopyDone(false, *failure);
+    if (const Outcome locked = holdSessionLock(); locked.failed()) {
+        onRunningCopyDone(false, locked.reason());
         return;
     }
     // Only the copy of the editor's buffer happens here, into the room of the
@@ -211,21 +210,22 @@ void RecoveryCopies::finishWrites()
     m_writer.finish();
 }
 
-std::optional<QString> RecoveryCopies::holdSessionLock()
+Outcome RecoveryCopies::holdSessionLock()
 {
     if (m_lock)
-        return std::nullopt;
-    if (std::optional<QString> failure = m_store.makeFolder())
-        return failure;
+        return Outcome::success();
+    if (Outcome made = m_store.makeFolder(); made.failed())
+        return made;
     auto lock = std::make_unique<QLockFile>(m_store.lockPath(m_session));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        return lock->error() == QLockFile::PermissionError
-            ? QStringLiteral("Нет права писать в папку %1").arg(QDir::toNativeSeparators(m_store.folder()))
-            : QStringLiteral("Файл блокировки %1 не создан").arg(QDir::toNativeSeparators(m_store.lockPath(m_session)));
+        return Outcome::failure(
+            lock->error() == QLockFile::PermissionError
+                ? QStringLiteral("Нет права писать в папку %1").arg(QDir::toNativeSeparators(m_store.folder()))
+                : QStringLiteral("Файл блокировки %1 не создан").arg(QDir::toNativeSeparators(m_store.lockPath(m_session))));
     }
     m_lock = std::move(lock);
-    return std::nullopt;
+    return Outcome::success();
 }
 
 // A failure is told once, in the editor's status bar, without stopping the

@@ -32,14 +32,14 @@ public:
 
     // Runs when the document is about to discard a modified text (New, Open,
     // reopen, the end without saving): keeps the text as it stands. A document without
-    // the modified mark, or whose text is kept already, needs nothing. False when
-    // the copy could not be written; the user was told.
-    bool keepBeforeDiscard();
+    // the modified mark, or whose text is kept already, needs nothing. A copy
+    // that cannot be written is reported to the user.
+    void keepBeforeDiscard();
 
     // Keeps the file as it stands on disk, read as Open reads it, as a kept
     // text under its own path: a version of another program that a save of
     // the document would replace. The reason when it could not be kept.
-    std::optional<QString> keepFileVersion(const QString &path);
+    Outcome keepFileVersion(const QString &path);
 
     // Start-up: running copies of programs that ended without removing them
     // become kept texts, and the newest is offered once the window shows.
@@ -76,7 +76,7 @@ private:
     void onTextChanged();
     void onMarkChanged(bool modified);
     void removeRunningCopy();
-    std::optional<QString> holdSessionLock();
+    Outcome holdSessionLock();
     void onRunningCopyDone(bool removed, const QString &failure);
 
     QWidget *m_owner;

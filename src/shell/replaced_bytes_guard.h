@@ -9,7 +9,7 @@ class QWidget;
 namespace ReplacedBytesGuard {
 
 // True when the write loses no byte of the file, or the user agreed that it may.
-bool mayWrite(const Document &document, QWidget *owner);
+[[nodiscard]] bool mayWrite(const Document &document, QWidget *owner);
 // After a write that mayWrite allowed: the text is what the user chose to keep.
 void written(Document &document);
 

@@ -79,7 +79,8 @@ void SettingsAndClock::readSettings()
         m_controls.lowerBar.setPanelText(2, SettingsStore::lastRunText(v.lastDate, v.lastTime));
         applyLooks(v);
         m_remembered = v;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // Failure, and std::bad_alloc from a file too large to hold.
         typedBox(BoxKind::Error, QStringLiteral("Ошибка настройки конфигурации!"), BoxYes, m_controls.window);
     }
 }

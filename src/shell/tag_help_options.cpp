@@ -17,9 +17,9 @@ TagHelpOptions::TagHelpOptions(QWidget *owner, Memo &memo, QMenu &menu)
 {
     apply(true, true, true);
     const auto wire = [this](QAction *item, const char16_t *key, void (TagHelp::*set)(bool)) {
-        connect(item, &QAction::triggered, this, [this, key, set](bool on) {
+        connectGuarded(item, &QAction::triggered, this, [this, key, set](bool on) {
             (m_help->*set)(on);
-            runGuarded([this, key, on] { keep(key, on); });
+            keep(key, on);
         });
     };
     wire(m_closing, ClosingKey, &TagHelp::setClosingTags);

@@ -14,13 +14,13 @@ ViewOptions::ViewOptions(QWidget *owner, Memo &memo, QMenu &menu)
       m_lineNumbers(checkableItem(menu, QStringLiteral("Номера строк"), QStringLiteral("LineNumbersItem")))
 {
     apply(true, true);
-    connect(m_highlighting, &QAction::triggered, this, [this](bool on) {
+    connectGuarded(m_highlighting, &QAction::triggered, this, [this](bool on) {
         m_memo.setHtmlHighlighting(on);
-        runGuarded([this, on] { keep(QString::fromUtf16(HighlightingKey), on); });
+        keep(QString::fromUtf16(HighlightingKey), on);
     });
-    connect(m_lineNumbers, &QAction::triggered, this, [this](bool on) {
+    connectGuarded(m_lineNumbers, &QAction::triggered, this, [this](bool on) {
         m_memo.setLineNumbers(on);
-        runGuarded([this, on] { keep(QString::fromUtf16(LineNumbersKey), on); });
+        keep(QString::fromUtf16(LineNumbersKey), on);
     });
 }
 

@@ -99,14 +99,14 @@ void TableSource::open()
     try {
         applyOrder(m_indexFieldNames);
         first();
-    } catch (const Failure &failure) {
+    } catch (const NoIndexFailure &) {
         // Kept names that do not fit this table are reported once and
         // forgotten, so that the next open of this table is not refused again.
-        if (failure.message().startsWith(prefix + QStringLiteral("No index for fields")))
-            m_indexFieldNames.clear();
+        m_indexFieldNames.clear();
         close();
         throw;
     } catch (...) {
+        // Whatever ends the open (a failure, a cancel) leaves the table closed.
         close();
         throw;
     }
@@ -153,7 +153,7 @@ void TableSource::letCancelReachRows()
 void TableSource::applyOrder(const QString &names)
 {
     const std::optional<QList<int>> keys = TableOrder::fieldIndexes(m_rows->fields(), names);
-    if (!keys) throw Failure(prefix + QStringLiteral("No index for fields '%1'").arg(names));
+    if (!keys) throw NoIndexFailure(prefix + QStringLiteral("No index for fields '%1'").arg(names));
     releaseIndex();
     m_orderKeys = *keys;
     m_onFirstRecord = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/failure.h"
 #include "tables/table_rows.h"
 #include <QElapsedTimer>
 #include <QStringList>
@@ -35,6 +36,12 @@ class TableIndex;
 
 // Thrown out of a walk or an ordering when the progress callback asked to stop.
 struct TableReadCancelled {};
+
+// An order names a field the table does not have.
+class NoIndexFailure : public Failure {
+public:
+    using Failure::Failure;
+};
 
 // The table component Table1: close, name, open, order, fields, walk, display text.
 // The records are read from the file one at a time as the walk goes; an order
@@ -75,7 +82,7 @@ public:
     // collation; empty keeps the table's own order. The reader orders the
     // records itself where it can; otherwise an index of the keys is sorted,
     // and let go when a walk reaches the end.
-    // "Table1: No index for fields '<text>'" when a name is not a field.
+    // NoIndexFailure "Table1: No index for fields '<text>'" when a name is not a field.
     void setIndexFieldNames(const QString &names);
     QString indexFieldNames() const { return m_indexFieldNames; }
 

@@ -63,23 +63,23 @@ QByteArray readBytes(const QString &path)
 
 void writeBytes(const QString &path, QByteArrayView bytes)
 {
-    if (const std::optional<QString> reason = WholeFileWrite::write(path, bytes))
-        throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), *reason));
+    if (const Outcome written = WholeFileWrite::write(path, bytes); written.failed())
+        throw Failure(QStringLiteral("Cannot create file \"%1\". %2").arg(QFileInfo(path).absoluteFilePath(), written.reason()));
 }
 
 StreamedWrite::StreamedWrite(const QString &path) : m_path(path)
 {
-    if (const std::optional<QString> reason = m_stream.open(path)) fail(*reason);
+    if (const Outcome opened = m_stream.open(path); opened.failed()) fail(opened.reason());
 }
 
 void StreamedWrite::append(QByteArrayView bytes)
 {
-    if (const std::optional<QString> reason = m_stream.append(bytes)) fail(*reason);
+    if (const Outcome appended = m_stream.append(bytes); appended.failed()) fail(appended.reason());
 }
 
 void StreamedWrite::commit()
 {
-    if (const std::optional<QString> reason = m_stream.commit()) fail(*reason);
+    if (const Outcome committed = m_stream.commit(); committed.failed()) fail(committed.reason());
 }
 
 void StreamedWrite::fail(const QString &reason) const

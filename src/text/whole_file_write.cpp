@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ namespace {
 
 // Writes all of bytes to the descriptor, retrying short writes and signals;
 // a write that stops part-way gives the reason of the call that failed.
-std::optional<QString> writeAll(int fd, QByteArrayView bytes)
+Outcome writeAll(int fd, QByteArrayView bytes)
 {
     const char *p = bytes.data();
     qsizetype left = bytes.size();
@@ -23,31 +24,31 @@ std::optional<QString> writeAll(int fd, QByteArrayView bytes)
         const ssize_t written = ::write(fd, p, size_t(left));
         if (written < 0) {
             if (errno == EINTR) continue;
-            return systemReason(errno);
+            return Outcome::failure(systemReason(errno));
         }
         p += written;
         left -= written;
     }
-    return std::nullopt;
+    return Outcome::success();
 }
 
 // fsync fails with EINVAL on descriptors that cannot be synced (pipes,
 // terminals); only a real failure to reach the disk counts.
-std::optional<QString> syncToDisk(int fd)
+Outcome syncToDisk(int fd)
 {
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        return systemReason(errno);
-    return std::nullopt;
+        return Outcome::failure(systemReason(errno));
+    return Outcome::success();
 }
 
 // Makes a rename in the folder last: the folder's own entry is synced.
-std::optional<QString> syncFolder(const QByteArray &folder)
+Outcome syncFolder(const QByteArray &folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt; // a folder that cannot be read cannot be synced by us either
-    std::optional<QString> failure = syncToDisk(fd);
+    if (fd < 0) return Outcome::success(); // a folder that cannot be read cannot be synced by us either
+    const Outcome synced = syncToDisk(fd);
     ::close(fd);
-    return failure;
+    return synced;
 }
 
 // The process's umask, read without changing it (umask() would, for a moment,
@@ -87,19 +88,20 @@ struct Streaming::Target {
     off_t synced = 0;
     QByteArray temporaryPath; // the temporary file's name, while it has one
     std::optional<mode_t> keptMode;
-    std::optional<QString> failure;
+    Outcome failure = Outcome::success(); // the first failure, kept for every later chunk and commit
 
     // Puts the bytes on the disk as they come, every few megabytes, so that
     // the sync at commit is short: a large page would otherwise wait there
     // for seconds, where nobody can stop it, and the system's cache would
     // fill with it.
-    std::optional<QString> syncAsWritten()
+    Outcome syncAsWritten()
     {
         constexpr off_t stretch = off_t(16) << 20;
-        if (written - synced < stretch) return std::nullopt;
+        if (written - synced < stretch) return Outcome::success();
         synced = written;
-        if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) return systemReason(errno);
-        return std::nullopt;
+        if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+            return Outcome::failure(systemReason(errno));
+        return Outcome::success();
     }
 
     ~Target()
@@ -110,28 +112,28 @@ struct Streaming::Target {
 
     // A temporary file beside the target; without a name where the file
     // system allows, so that nothing is left behind whatever ends the program.
-    std::optional<QString> createTemporary()
+    Outcome createTemporary()
     {
         if (canLinkUnnamedFiles()) {
             fd = ::open(parentFolder(path).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd >= 0) return std::nullopt;
-            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return systemReason(errno);
+            if (fd >= 0) return Outcome::success();
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Outcome::failure(systemReason(errno));
         }
         QByteArray name = path + ".XXXXXX";
         fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0) return systemReason(errno);
+        if (fd < 0) return Outcome::failure(systemReason(errno));
         temporaryPath = name;
-        return std::nullopt;
+        return Outcome::success();
     }
 
     // Gives an unnamed temporary file its place: the target's own name when
     // there was no file yet (refused, atomically, should one have come
     // meanwhile), otherwise a name beside the target to rename over it.
     // linked is set when the file already stands under the target's name.
-    std::optional<QString> placeTemporary(bool &linked)
+    Outcome placeTemporary(bool &linked)
     {
         linked = false;
-        if (!temporaryPath.isEmpty()) return std::nullopt;
+        if (!temporaryPath.isEmpty()) return Outcome::success();
         const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
         const auto link = [&source](const QByteArray &name) {
             return ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
@@ -139,19 +141,19 @@ struct Streaming::Target {
         if (!keptMode) {
             if (link(path)) {
                 linked = true;
-                return std::nullopt;
+                return Outcome::success();
             }
-            if (errno != EEXIST) return systemReason(errno);
+            if (errno != EEXIST) return Outcome::failure(systemReason(errno));
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
             if (link(name)) {
                 temporaryPath = name;
-                return std::nullopt;
+                return Outcome::success();
             }
-            if (errno != EEXIST) return systemReason(errno);
+            if (errno != EEXIST) return Outcome::failure(systemReason(errno));
         }
-        return systemReason(EEXIST);
+        return Outcome::failure(systemReason(EEXIST));
     }
 };
 
@@ -162,72 +164,73 @@ Streaming::~Streaming()
     cancel();
 }
 
-std::optional<QString> Streaming::open(const QString &path)
+Outcome Streaming::open(const QString &path)
 {
     cancel();
     const WriteTarget where = writeTargetOf(path);
-    if (where.refusal) return where.refusal;
+    if (where.refusal) return Outcome::failure(*where.refusal);
     auto target = std::make_unique<Target>();
     target->path = where.path;
     const QByteArray given = QFile::encodeName(path);
     struct stat info {};
     const bool exists = ::stat(where.path.constData(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) return systemReason(EISDIR);
+    if (exists && S_ISDIR(info.st_mode)) return Outcome::failure(systemReason(EISDIR));
     // A device, a FIFO or a terminal takes the bytes as they come, also one
     // reached through a link that the kernel alone resolves (/dev/stdout to a pipe).
     if (exists ? !S_ISREG(info.st_mode) : isSpecialFile(given)) {
         target->fd = ::open((exists ? where.path : given).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (target->fd < 0) return systemReason(errno);
+        if (target->fd < 0) return Outcome::failure(systemReason(errno));
         target->special = true;
         m_target = std::move(target);
-        return std::nullopt;
+        return Outcome::success();
     }
     if (exists) {
         // A file the user may not write is not replaced behind its back.
-        if (::access(where.path.constData(), W_OK) != 0) return systemReason(errno);
+        if (::access(where.path.constData(), W_OK) != 0) return Outcome::failure(systemReason(errno));
         target->keptMode = info.st_mode & 07777;
     }
-    if (std::optional<QString> failure = target->createTemporary()) return failure;
+    if (Outcome created = target->createTemporary(); created.failed()) return created;
     m_target = std::move(target);
-    return std::nullopt;
+    return Outcome::success();
 }
 
-std::optional<QString> Streaming::append(QByteArrayView bytes)
+Outcome Streaming::append(QByteArrayView bytes)
 {
-    if (!m_target) return QStringLiteral("The file is not open");
+    if (!m_target) return Outcome::failure(QStringLiteral("The file is not open"));
     Target &target = *m_target;
-    if (target.failure || bytes.isEmpty()) return target.failure;
+    if (target.failure.failed() || bytes.isEmpty()) return target.failure;
     target.failure = writeAll(target.fd, bytes);
-    if (!target.failure && !target.special) {
+    if (target.failure.succeeded() && !target.special) {
         target.written += off_t(bytes.size());
         target.failure = target.syncAsWritten();
     }
     return target.failure;
 }
 
-std::optional<QString> Streaming::commit()
+Outcome Streaming::commit()
 {
-    if (!m_target) return QStringLiteral("The file is not open");
+    if (!m_target) return Outcome::failure(QStringLiteral("The file is not open"));
     const std::unique_ptr<Target> target = std::move(m_target);
-    if (target->failure) return target->failure;
+    if (target->failure.failed()) return target->failure;
     if (target->special) {
         const int fd = std::exchange(target->fd, -1);
-        if (::close(fd) != 0 && errno != EINTR) return systemReason(errno);
-        return std::nullopt;
+        if (::close(fd) != 0 && errno != EINTR) return Outcome::failure(systemReason(errno));
+        return Outcome::success();
     }
-    if (std::optional<QString> failure = syncToDisk(target->fd)) return failure;
+    if (Outcome synced = syncToDisk(target->fd); synced.failed()) return synced;
     // Permissions are not worth a failed save: a file system without them keeps the temporary file's.
     const mode_t mode = target->keptMode.value_or(0666 & ~currentUmask());
     if (::fchmod(target->fd, mode) != 0) { /* kept as created, private */ }
     bool linked = false;
-    if (std::optional<QString> failure = target->placeTemporary(linked)) return failure;
+    if (Outcome placed = target->placeTemporary(linked); placed.failed()) return placed;
     if (::close(std::exchange(target->fd, -1)) != 0 && errno != EINTR) {
         const int error = errno;
         if (linked) ::unlink(target->path.constData()); // not the bytes that were meant
-        return systemReason(error);
+        return Outcome::failure(systemReason(error));
     }
     if (!linked) {
-        if (::rename(target->temporaryPath.constData(), target->path.constData()) != 0) return systemReason(errno);
+        if (::rename(target->temporaryPath.constData(), target->path.constData()) != 0)
+            return Outcome::failure(systemReason(errno));
         target->temporaryPath.clear();
     }
     return syncFolder(parentFolder(target->path));
@@ -238,37 +241,38 @@ void Streaming::cancel()
     m_target.reset();
 }
 
-std::optional<QString> writeInPlace(const QString &path, QByteArrayView bytes)
+Outcome writeInPlace(const QString &path, QByteArrayView bytes)
 {
     const WriteTarget where = writeTargetOf(path);
-    if (where.refusal) return where.refusal;
+    if (where.refusal) return Outcome::failure(*where.refusal);
     const int fd = ::open(where.path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return systemReason(errno);
+    if (fd < 0) return Outcome::failure(systemReason(errno));
     struct stat info {};
-    std::optional<QString> failure;
+    Outcome failure = Outcome::success();
     if (::fstat(fd, &info) != 0) {
-        failure = systemReason(errno);
+        failure = Outcome::failure(systemReason(errno));
     } else if (bytes.size() > info.st_size) {
         // Reserve the room first: a full disk fails here, before one old byte changes.
         const int error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
         if (error != 0) {
             if (::ftruncate(fd, info.st_size) != 0) { /* the size was never changed */ }
-            failure = systemReason(error);
+            failure = Outcome::failure(systemReason(error));
         }
     }
-    if (!failure && ::lseek(fd, 0, SEEK_SET) < 0) failure = systemReason(errno);
-    if (!failure) failure = writeAll(fd, bytes);
-    if (!failure && ::ftruncate(fd, off_t(bytes.size())) != 0) failure = systemReason(errno);
-    if (!failure) failure = syncToDisk(fd);
-    if (::close(fd) != 0 && !failure && errno != EINTR) failure = systemReason(errno);
+    if (failure.succeeded() && ::lseek(fd, 0, SEEK_SET) < 0) failure = Outcome::failure(systemReason(errno));
+    if (failure.succeeded()) failure = writeAll(fd, bytes);
+    if (failure.succeeded() && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        failure = Outcome::failure(systemReason(errno));
+    if (failure.succeeded()) failure = syncToDisk(fd);
+    if (::close(fd) != 0 && failure.succeeded() && errno != EINTR) failure = Outcome::failure(systemReason(errno));
     return failure;
 }
 
-std::optional<QString> write(const QString &path, QByteArrayView bytes, DirectFallback fallback)
+Outcome write(const QString &path, QByteArrayView bytes, DirectFallback fallback)
 {
     if (fallback == DirectFallback::Allowed) {
         const WriteTarget where = writeTargetOf(path);
-        if (where.refusal) return where.refusal;
+        if (where.refusal) return Outcome::failure(*where.refusal);
         struct stat info {};
         const QByteArray folder = parentFolder(where.path);
         if (::stat(where.path.constData(), &info) == 0 && S_ISREG(info.st_mode)
@@ -276,8 +280,8 @@ std::optional<QString> write(const QString &path, QByteArrayView bytes, DirectFa
             return writeInPlace(path, bytes);
     }
     Streaming stream;
-    if (std::optional<QString> failure = stream.open(path)) return failure;
-    if (std::optional<QString> failure = stream.append(bytes)) return failure;
+    if (Outcome opened = stream.open(path); opened.failed()) return opened;
+    if (Outcome appended = stream.append(bytes); appended.failed()) return appended;
     return stream.commit();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <QByteArrayView>
+#include "base/outcome.h"
 #include <QString>
 #include <memory>
-#include <optional>
 
 // Writes a file so that it holds either its old bytes or all the new ones,
 // and never reports success before the bytes are on disk.
@@ -24,14 +24,13 @@ namespace WholeFileWrite {
 
 enum class DirectFallback { Refused, Allowed };
 
-// The system's reason when the write failed ("No space left on device"),
-// nothing when every byte is on disk.
-std::optional<QString> write(const QString &path, QByteArrayView bytes,
-                             DirectFallback fallback = DirectFallback::Refused);
+// A success when every byte is on disk; otherwise the system's reason ("No
+// space left on device").
+Outcome write(const QString &path, QByteArrayView bytes, DirectFallback fallback = DirectFallback::Refused);
 
 // Rewrites an existing file where it stands, for folders that take no new
 // files: the room is reserved first, so a full disk leaves the old bytes.
-std::optional<QString> writeInPlace(const QString &path, QByteArrayView bytes);
+Outcome writeInPlace(const QString &path, QByteArrayView bytes);
 
 // The same write taken in pieces: open, append chunk after chunk, commit. A
 // regular file appears (or replaces the old one) only at commit, after the
@@ -45,12 +44,12 @@ public:
     Streaming(const Streaming &) = delete;
     Streaming &operator=(const Streaming &) = delete;
 
-    // The system's reason when the target cannot be opened.
-    std::optional<QString> open(const QString &path);
+    // Fails with the system's reason when the target cannot be opened.
+    Outcome open(const QString &path);
     // The first failure, at once and for every later chunk, which is dropped;
     // commit reports it too. A caller that writes without end stops at it.
-    std::optional<QString> append(QByteArrayView bytes);
-    std::optional<QString> commit();
+    Outcome append(QByteArrayView bytes);
+    Outcome commit();
     // Drops what was written: the target keeps its old bytes.
     void cancel();
 

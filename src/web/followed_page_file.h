@@ -1,5 +1,6 @@
 // The followed document as a page file the browser view loads.
 #pragma once
+#include "base/outcome.h"
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -16,10 +17,13 @@ public:
     FollowedPageFile();
     ~FollowedPageFile();
 
-    // Writes html as the page. Returns the file's address; throws Failure
-    // when it cannot be written.
-    QUrl write(const QString &html);
+    // Writes html as the page, or fails with the reason it could not.
+    Outcome write(const QString &html);
+    // The page file's address once a write made its folder; empty before.
+    QUrl address() const;
 
 private:
+    QString pagePath() const;
+
     std::unique_ptr<QTemporaryDir> m_folder;
 };

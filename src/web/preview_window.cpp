@@ -41,12 +41,12 @@ TForm2::TForm2(QWidget *parent)
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     N1 = MainMenu1->addAction(QStringLiteral("Открыть веб-страницу"));
     N1->setObjectName(QStringLiteral("N1"));
-    connect(N1, &QAction::triggered, this, &TForm2::N1Click);
+    connectGuarded(N1, &QAction::triggered, this, &TForm2::N1Click);
     N2 = MainMenu1->addAction(followCaption);
     N2->setObjectName(QStringLiteral("N2"));
     N2->setCheckable(true);
     N2->setEnabled(false);
-    connect(N2, &QAction::triggered, this, &TForm2::N2Click);
+    connectGuarded(N2, &QAction::triggered, this, &TForm2::N2Click);
     layout->setMenuBar(MainMenu1);
 
     WebBrowser1 = new QWidget(this);
@@ -78,7 +78,7 @@ TForm2::TForm2(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { runGuarded([this] { Timer1Timer(); }); });
+    connectGuarded(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     Timer1->start();
 
     FormCreate();
@@ -241,27 +241,25 @@ void TForm2::pageStoppedAnswering()
 
 void TForm2::N1Click()
 {
-    runGuarded([this] {
-        if (!OpenDialog1.execute(this))
-            return;
-        const QString path = QFileInfo(OpenDialog1.fileName()).absoluteFilePath();
-        if (isFollowing())
-            follow(false);
-        m_pagePath = path;
-        if (m_view) {
-            showViewAgain();
-            m_view->navigate(QUrl::fromLocalFile(path));
-            watchAnswersAfresh();
-        }
-        if (m_fallback)
-            m_fallback->setPageKnown(true);
-        m_panels[0]->setText(QStringLiteral("Открыт файл ") + path);
-    });
+    if (!OpenDialog1.execute(this))
+        return;
+    const QString path = QFileInfo(OpenDialog1.fileName()).absoluteFilePath();
+    if (isFollowing())
+        follow(false);
+    m_pagePath = path;
+    if (m_view) {
+        showViewAgain();
+        m_view->navigate(QUrl::fromLocalFile(path));
+        watchAnswersAfresh();
+    }
+    if (m_fallback)
+        m_fallback->setPageKnown(true);
+    m_panels[0]->setText(QStringLiteral("Открыт файл ") + path);
 }
 
 void TForm2::N2Click()
 {
-    runGuarded([this] { follow(N2->isChecked()); });
+    follow(N2->isChecked());
 }
 
 // The menu bar draws no check box: the caption carries the mark.
@@ -284,12 +282,9 @@ void TForm2::render(const QString &html, const QUrl &baseUrl, DocumentShowing sh
 {
     if (!m_view)
         return;
-    QUrl page;
-    try {
-        page = m_pageFile.write(html);
-    } catch (const Failure &failure) {
+    if (const Outcome written = m_pageFile.write(html); written.failed()) {
         if (!std::exchange(m_renderFailureShown, true))
-            runGuarded([&] { throw failure; });
+            showDefaultError(written.reason());
         return;
     }
     m_renderFailureShown = false;
@@ -298,7 +293,7 @@ void TForm2::render(const QString &html, const QUrl &baseUrl, DocumentShowing sh
     // answers again, if ever: the edited text goes to a fresh page.
     if (m_answers->isSilent())
         showing = DocumentShowing::Replaced;
-    m_view->showDocument(page, baseUrl, showing);
+    m_view->showDocument(m_pageFile.address(), baseUrl, showing);
     // An edit leaves the watch counting: a page that hangs while the user
     // types is still found out.
     if (showing == DocumentShowing::Replaced || !m_answers->isWatching())

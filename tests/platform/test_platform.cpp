@@ -9,6 +9,7 @@
 #include "platform/font_colour_dialog.h"
 #include "platform/print_dialog.h"
 #include "platform/real_seams.h"
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QPrinter>
@@ -60,6 +61,39 @@ private slots:
         QCOMPARE(seams.boxes.shown[0].caption, QStringLiteral("Tagloom 3.0"));
         QCOMPARE(seams.boxes.shown[0].kind, BoxKind::Error);
         QCOMPARE(seams.boxes.shown[0].text, QStringLiteral("Cannot open file \"x\". Gone."));
+    }
+
+    // A guarded connection hands the signal's arguments on (or none), shows a
+    // failure in the default error display, and keeps running later signals.
+    void guardedConnectionsShowFailuresAndGoOn()
+    {
+        ScriptedSeams seams;
+        QAction item;
+        item.setCheckable(true);
+        QObject receiver;
+        QList<bool> heard;
+        connectGuarded(&item, &QAction::triggered, &receiver, [&heard](bool on) {
+            heard.append(on);
+            if (on) throw Failure(QStringLiteral("Unable to write to TAGLW.ini"));
+        });
+        int plain = 0;
+        connectGuarded(&item, &QAction::triggered, &receiver, [&plain] { ++plain; });
+
+        item.trigger();
+        item.trigger();
+        QCOMPARE(heard, (QList<bool>{true, false}));
+        QCOMPARE(plain, 2);
+        QCOMPARE(seams.boxes.shown.size(), 1);
+        QCOMPARE(seams.boxes.shown[0].style, BoxRequest::DefaultError);
+        QCOMPARE(seams.boxes.shown[0].text, QStringLiteral("Unable to write to TAGLW.ini."));
+
+        // The connection ends with its receiver.
+        {
+            QObject shortLived;
+            connectGuarded(&item, &QAction::triggered, &shortLived, [&plain] { plain += 10; });
+        }
+        item.trigger();
+        QCOMPARE(plain, 3);
     }
 
     // What the user typed and file names show as they are, never as markup.

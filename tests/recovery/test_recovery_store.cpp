@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, savePath);
         RecoveryStore store(folder());
         QString kept;
-        QCOMPARE(store.keep(headerAt(kMoment, savePath), text, &kept), std::nullopt);
+        QCOMPARE(store.keep(headerAt(kMoment, savePath), text, &kept), Outcome::success());
         const RecoveryCopyFile::Contents contents = store.load(kept);
         QCOMPARE(contents.utf8, text);
         QCOMPARE(contents.header.saved, kMoment);
@@ -86,7 +86,7 @@ private slots:
     {
         RecoveryStore store(folder());
         QString kept;
-        QCOMPARE(store.keep(headerAt(kMoment), "abcdef", &kept), std::nullopt);
+        QCOMPARE(store.keep(headerAt(kMoment), "abcdef", &kept), Outcome::success());
         QByteArray bytes = fileBytes(kept);
         bytes.chop(2);
         writeFile(kept, bytes);
@@ -101,7 +101,7 @@ private slots:
         RecoveryStore store(folder());
         for (int i = 1; i <= 25; ++i)
             QCOMPARE(store.keep(headerAt(kMoment.addSecs(i / 2)), QByteArray("text ") + QByteArray::number(i)),
-                     std::nullopt);
+                     Outcome::success());
         const QList<RecoveryStore::Entry> entries = store.keptEntries();
         QCOMPARE(entries.size(), RecoveryStore::KeptLimit);
         for (int i = 0; i < entries.size(); ++i)
@@ -140,7 +140,7 @@ private slots:
             QVERIFY(::chmod(QFile::encodeName(running).constData(), mode_t(runningBefore)) == 0);
         }
         QString kept;
-        QCOMPARE(store.keep(headerAt(kMoment), "секрет", &kept), std::nullopt);
+        QCOMPARE(store.keep(headerAt(kMoment), "секрет", &kept), Outcome::success());
         {
             RunningCopyWriter writer;
             writer.put({running, false, headerAt(kMoment), "секрет"});
@@ -162,23 +162,23 @@ private slots:
             QVERIFY(QDir().mkpath(foreign));
             QVERIFY(::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0);
         }
-        QVERIFY(RecoveryFolder::makePrivate(foreign).value_or(QString()).contains(
+        QVERIFY(RecoveryFolder::makePrivate(foreign).reason().contains(
             QStringLiteral("принадлежит другому пользователю")));
         RecoveryStore store(foreign);
-        QVERIFY(store.keep(headerAt(kMoment), "секрет").has_value());
+        QVERIFY(store.keep(headerAt(kMoment), "секрет").failed());
         QVERIFY(store.keptEntries().isEmpty());
     }
 
     void aRunningCopyIsTakenOverOnlyWhenItsProgramHasEnded()
     {
         RecoveryStore store(folder());
-        QVERIFY(!store.makeFolder());
+        QVERIFY(store.makeFolder().succeeded());
         // A program that runs holds its lock.
         QLockFile alive(store.lockPath(QStringLiteral("alive")));
         alive.setStaleLockTime(0);
         QVERIFY(alive.tryLock(0));
         QCOMPARE(RecoveryCopyFile::write(store.runningCopyPath(QStringLiteral("alive")), headerAt(kMoment), "mine"),
-                 std::nullopt);
+                 Outcome::success());
         // A program that was killed left its lock behind.
         QProcess ended;
         ended.start(QStringLiteral("true"));
@@ -189,10 +189,10 @@ private slots:
                   QByteArray::number(endedPid) + "\ntagloom\n" + QSysInfo::machineHostName().toUtf8() + '\n');
         QCOMPARE(RecoveryCopyFile::write(store.runningCopyPath(QStringLiteral("killed")), headerAt(kMoment.addSecs(-60)),
                                          "killed"),
-                 std::nullopt);
+                 Outcome::success());
         // And one ended before its lock was made.
         QCOMPARE(RecoveryCopyFile::write(store.runningCopyPath(QStringLiteral("unlocked")), headerAt(kMoment), "unlocked"),
-                 std::nullopt);
+                 Outcome::success());
 
         const QStringList taken = store.takeOverLeftBehind();
         QCOMPARE(taken.size(), 2);
@@ -233,10 +233,10 @@ private slots:
         RecoveryStore store(folder());
         RecoveryCopyHeader older = headerAt(QDateTime(QDate(2004, 3, 5), QTime(9, 7, 3)));
         older.characters = 12;
-        QCOMPARE(store.keep(older, "\r\n<p>Старый</p>"), std::nullopt);
+        QCOMPARE(store.keep(older, "\r\n<p>Старый</p>"), Outcome::success());
         RecoveryCopyHeader newer = headerAt(QDateTime(QDate(2004, 3, 6), QTime(10, 0, 0)));
         newer.characters = 7;
-        QCOMPARE(store.keep(newer, "Новый\r\n"), std::nullopt);
+        QCOMPARE(store.keep(newer, "Новый\r\n"), Outcome::success());
 
         const QList<RecoveryStore::Entry> entries = store.keptEntries();
         QCOMPARE(RecoveryListTexts::row(entries[0]), (QStringList{"06.03.2004 10:00:00", "7", "Новый"}));

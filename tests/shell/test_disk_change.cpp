@@ -33,11 +33,11 @@ public:
         ++marks;
         isModified = true;
     }
-    std::optional<QString> keepFileVersion(const QString &path) override
+    Outcome keepFileVersion(const QString &path) override
     {
         if (!keepFailure)
             keptVersions.append(fileBytes(path));
-        return keepFailure;
+        return keepFailure ? Outcome::failure(*keepFailure) : Outcome::success();
     }
 };
 

@@ -125,9 +125,9 @@ private slots:
     {
         prepareFullDisk("TAGLW.ini");
         const QByteArray longer(64 * 1024, 'n');
-        QCOMPARE(WholeFileWrite::writeInPlace(path("TAGLW.ini"), longer), std::optional<QString>(NoSpace));
+        QCOMPARE(WholeFileWrite::writeInPlace(path("TAGLW.ini"), longer), Outcome::failure(NoSpace));
         expectOldFileKept("TAGLW.ini");
-        QCOMPARE(WholeFileWrite::writeInPlace(path("TAGLW.ini"), "short"), std::nullopt);
+        QCOMPARE(WholeFileWrite::writeInPlace(path("TAGLW.ini"), "short"), Outcome::success());
         QCOMPARE(fileBytes(path("TAGLW.ini")), QByteArray("short"));
     }
 

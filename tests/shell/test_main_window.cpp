@@ -316,6 +316,26 @@ private slots:
         QVERIFY(!form->Memo1->document().modifiedMark());
     }
 
+    // Button, menu item and panel-menu item of a command trigger its one action.
+    void aCommandIsOneActionWhereverItIsReached()
+    {
+        QAction *item = form->menuItem(Command::PanelToggle);
+        QCOMPARE(item, form->menuItem(QStringLiteral("N30")));
+        QSignalSpy triggered(item, &QAction::triggered);
+        form->button(Command::PanelToggle)->click();
+        QCOMPARE(triggered.size(), 1);
+        QVERIFY(form->Panel1->isHidden());
+        QVERIFY(!item->isChecked());
+        QVERIFY(!form->button(Command::PanelToggle)->isCheckable()); // the button keeps its own look
+        form->PopupMenu2->actions().at(18)->trigger(); // "Панель"
+        QCOMPARE(triggered.size(), 2);
+        QVERIFY(!form->Panel1->isHidden());
+        QVERIFY(item->isChecked());
+
+        QVERIFY(!form->menuItem(Command::LaunchCount)); // a button alone has no menu item
+        QVERIFY(!form->button(Command::CheckHtml));     // and a menu item alone no button
+    }
+
     void saveAsksOnceThenRemembersThePath()
     {
         MainWindowFixture::typeIntoEditor(*form, "one");

@@ -49,15 +49,15 @@ private slots:
         const QString kept = dir.filePath("kept.html");
         put(kept, "old");
         QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0640) == 0);
-        QCOMPARE(WholeFileWrite::write(kept, "new bytes"), std::nullopt);
+        QCOMPARE(WholeFileWrite::write(kept, "new bytes"), Outcome::success());
         QCOMPARE(bytesOf(kept), QByteArray("new bytes"));
         QCOMPARE(modeOf(kept), mode_t(0640));
 
         const mode_t previous = ::umask(027);
         const QString fresh = dir.filePath("fresh.html");
-        const std::optional<QString> failure = WholeFileWrite::write(fresh, "");
+        const Outcome written = WholeFileWrite::write(fresh, "");
         ::umask(previous);
-        QCOMPARE(failure, std::nullopt);
+        QCOMPARE(written, Outcome::success());
         QCOMPARE(bytesOf(fresh), QByteArray());
         QCOMPARE(modeOf(fresh), mode_t(0640));
         QCOMPARE(entries(dir.path()), (QStringList{"fresh.html", "kept.html"}));
@@ -75,15 +75,15 @@ private slots:
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         WholeFileWrite::Streaming stream;
-        QCOMPARE(stream.open(path), std::nullopt);
+        QCOMPARE(stream.open(path), Outcome::success());
         const rlimit small{256 * 1024, previous.rlim_max};
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const std::optional<QString> first = stream.append(QByteArray(1 << 20, 'x'));
-        const std::optional<QString> second = stream.append("more");
+        const Outcome first = stream.append(QByteArray(1 << 20, 'x'));
+        const Outcome second = stream.append("more");
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
-        QCOMPARE(first, std::optional<QString>(systemReason(EFBIG)));
-        QCOMPARE(first, std::optional<QString>(QStringLiteral("File too large")));
+        QCOMPARE(first, Outcome::failure(systemReason(EFBIG)));
+        QCOMPARE(first.reason(), QStringLiteral("File too large"));
         QCOMPARE(second, first);
         QCOMPARE(stream.commit(), first);
         QCOMPARE(bytesOf(path), QByteArray("old"));
@@ -92,9 +92,9 @@ private slots:
 
     void devicesAreWrittenDirectlyWithTheirReason()
     {
-        QCOMPARE(WholeFileWrite::write(QStringLiteral("/dev/null"), "x"), std::nullopt);
+        QCOMPARE(WholeFileWrite::write(QStringLiteral("/dev/null"), "x"), Outcome::success());
         QCOMPARE(WholeFileWrite::write(QStringLiteral("/dev/full"), "x"),
-                 std::optional<QString>(QStringLiteral("No space left on device")));
+                 Outcome::failure(QStringLiteral("No space left on device")));
     }
 
     // A link is followed only when it is the user's own. The links stand in a
@@ -137,16 +137,16 @@ private slots:
             if (owners[i] == "other") QCOMPARE(::lchown(link.constData(), otherUser, otherUser), 0);
         }
 
-        const std::optional<QString> failure = WholeFileWrite::write(links.first(), "page");
+        const Outcome written = WholeFileWrite::write(links.first(), "page");
         if (followed) {
-            QCOMPARE(failure, std::nullopt);
+            QCOMPARE(written, Outcome::success());
             QCOMPARE(bytesOf(target), QByteArray("page"));
         } else {
-            QVERIFY(failure);
-            QVERIFY2(failure->contains("символическая ссылка пользователя nobody"), qPrintable(*failure));
+            QVERIFY(written.failed());
+            QVERIFY2(written.reason().contains("символическая ссылка пользователя nobody"), qPrintable(written.reason()));
             QCOMPARE(bytesOf(target), dangling ? QByteArray("<missing>") : QByteArray("secret"));
             const QString message = failureOf(links.first());
-            QVERIFY2(message.startsWith("Cannot create file") && message.contains(*failure), qPrintable(message));
+            QVERIFY2(message.startsWith("Cannot create file") && message.contains(written.reason()), qPrintable(message));
         }
         for (const QString &link : links) QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(entries(shared).size(), links.size());

@@ -13,7 +13,9 @@ private slots:
         QString folder;
         {
             FollowedPageFile file;
-            const QUrl first = file.write(QStringLiteral("<head><title>раз</title></head><p>раз</p>"));
+            QVERIFY(file.address().isEmpty());
+            QVERIFY(file.write(QStringLiteral("<head><title>раз</title></head><p>раз</p>")).succeeded());
+            const QUrl first = file.address();
             QVERIFY(first.isLocalFile());
             const QFileInfo info(first.toLocalFile());
             folder = info.absolutePath();
@@ -27,8 +29,8 @@ private slots:
             QCOMPARE(page.readAll(), "\xEF\xBB\xBF" + QStringLiteral("<head><title>раз</title></head><p>раз</p>").toUtf8());
             page.close();
 
-            const QUrl second = file.write(QStringLiteral("<p>два</p>"));
-            QCOMPARE(second, first);
+            QVERIFY(file.write(QStringLiteral("<p>два</p>")).succeeded());
+            QCOMPARE(file.address(), first);
             QVERIFY(page.open(QIODevice::ReadOnly));
             QVERIFY(page.readAll().endsWith("<p>два</p>"));
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{info.fileName()});

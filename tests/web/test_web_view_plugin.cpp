@@ -141,7 +141,8 @@ private slots:
             QStringLiteral("<p id=\"конец\">конец</p></body></html>");
         QVERIFY(html.toUtf8().size() > 3 * 1024 * 1024);
         FollowedPageFile file;
-        const QUrl page = file.write(html);
+        QVERIFY(file.write(html).succeeded());
+        const QUrl page = file.address();
 
         QWidget window;
         window.resize(400, 300);
@@ -210,7 +211,8 @@ private slots:
         window.show();
         FollowedPageFile file;
         if (followed) {
-            view->showDocument(file.write(html), QUrl::fromLocalFile(site + u'/'), DocumentShowing::Replaced);
+            QVERIFY(file.write(html).succeeded());
+            view->showDocument(file.address(), QUrl::fromLocalFile(site + u'/'), DocumentShowing::Replaced);
         } else {
             writeFile(site + QStringLiteral("/страница.html"), html.toUtf8());
             view->navigate(QUrl::fromLocalFile(site + QStringLiteral("/страница.html")));
@@ -256,8 +258,8 @@ private slots:
             return;
         FollowedPageFile file;
         took.start();
-        view->showDocument(file.write(QStringLiteral("<title>документ</title>")), QUrl::fromLocalFile(folder.path() + u'/'),
-                           DocumentShowing::Replaced);
+        QVERIFY(file.write(QStringLiteral("<title>документ</title>")).succeeded());
+        view->showDocument(file.address(), QUrl::fromLocalFile(folder.path() + u'/'), DocumentShowing::Replaced);
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("документ"), EngineWait);
         qInfo("the next document showed %lld ms after a hanging page", took.elapsed());
         bool answered = false;
