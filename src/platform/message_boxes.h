@@ -16,6 +16,7 @@ struct BoxRequest {
     QString caption;                     // what the title bar shows
     QString text;
     QWidget *owner = nullptr;
+    int defaultButton = 0;               // one BoxButton; 0: Yes where there is one, else OK
 };
 
 // Shows message boxes and returns the button pressed (one BoxButton).
@@ -32,13 +33,17 @@ QString captionForKind(BoxKind kind);
 // when the last character's code is above that of the full stop.
 QString defaultErrorText(const QString &message);
 
-// A typed box: caption and icon from its kind, the given buttons.
-int typedBox(BoxKind kind, const QString &text, int buttons, QWidget *owner = nullptr);
+// A typed box: caption and icon from its kind, the given buttons; Enter presses
+// defaultButton (0: Yes where there is one, else OK).
+int typedBox(BoxKind kind, const QString &text, int buttons, QWidget *owner = nullptr, int defaultButton = 0);
 // A plain box: the caller's caption, no icon, an OK button, owned by the caller's window.
 void plainBox(QWidget *owner, const QString &caption, const QString &text);
-// The application's default error display: caption "Tagloom 3.0", error icon, OK.
-void showDefaultError(const QString &message);
+// The application's default error display: caption "Tagloom 3.0", error icon,
+// OK; over owner, or over the active window when there is none.
+void showDefaultError(const QString &message, QWidget *owner = nullptr);
 
 // Runs a command; a Failure (or any std::exception) it raises is shown by the
 // default error display and the program goes on.
 void runGuarded(const std::function<void()> &command);
+// The same for a command of the window owner: the error shows over it.
+void runGuarded(QWidget *owner, const std::function<void()> &command);
