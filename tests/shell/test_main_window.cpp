@@ -364,6 +364,21 @@ private slots:
         QCOMPARE(seams->files.requests.last().fileName, path("sub/page.htm"));
     }
 
+    void theFileNamePanelFollowsNewAndSaveAs()
+    {
+        TextListFile::writeBytes(path("page.htm"), "<P>");
+        fixture->openThroughDialog(path("page.htm"));
+        seams->files.answers.push_back(path("renamed.html"));
+        form->button(Command::SaveAs)->click();
+        QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл renamed.html"));
+        form->button(Command::New)->click();
+        QCOMPARE(form->StatusBar2->panelText(3), QString());
+        MainWindowFixture::typeIntoEditor(*form, "x");
+        seams->files.answers.push_back(path("first.html"));
+        form->button(Command::Save)->click();
+        QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл first.html"));
+    }
+
     void openingTheFileAlreadyShownChangesNothing()
     {
         TextListFile::writeBytes(path("same.txt"), "abc");
