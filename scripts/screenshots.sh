@@ -144,19 +144,18 @@ shot preview '^Просмотр$'
 xdotool windowclose "$(named '^Просмотр$')" 2>/dev/null || true
 main_window
 
-# A change, then Exit: the question over the main window.
-xdotool type --delay 20 "abc"
-keys Escape
-shot confirm '^(Confirm|Warning)$'
-keys Escape
-wait_for "the question to go" gone '^(Confirm|Warning)$'
-main_window
+xdotool windowsize "$(named '^Tagloom 3\.0$')" 100% 100%
+sleep 1
+shot main-maximised '^Tagloom 3\.0$'
 
-keys shift+F3
+main_window
+xdotool key shift+F3
 shot line-count '^Сообщение о количестве строк$'
 keys Return
 main_window
 
-xdotool windowsize "$(named '^Tagloom 3\.0$')" 100% 100%
-sleep 1
-shot main-maximised '^Tagloom 3\.0$'
+# Last, as the program ends after it: a change, then Exit asks over the main window.
+xdotool type --delay 20 "abc"
+keys Escape
+shot confirm '^(Confirm|Warning)$'
+keys Return
