@@ -313,6 +313,15 @@ void Document::setLineEnds(LineEnds ends)
     emit formatChanged();
 }
 
+void Document::placeCaret(qint64 byte)
+{
+    const QByteArrayView text = m_buffer.bytes();
+    qint64 at = qBound<qint64>(0, byte, text.size());
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    m_buffer.select(at, at);
+}
+
 void Document::setModifiedMark(bool modified)
 {
     if (m_modified == modified)

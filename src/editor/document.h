@@ -82,6 +82,10 @@ public:
     // An edit at the caret continues the typing run that Undo reverts whole.
     bool typingContinuesAt(qint64 caret) const { return m_undo.isOpen() && caret == m_undo.endOfLastInsert(); }
 
+    // The caret's byte; placeCaret keeps it inside the text, on a character's first byte.
+    qint64 caret() const { return m_buffer.caret(); }
+    void placeCaret(qint64 byte);
+
     TextEncoding encoding() const { return m_encoding; }
     void setEncoding(TextEncoding encoding);
     LineEnds lineEnds() const { return m_lineEnds; }

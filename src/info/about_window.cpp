@@ -8,16 +8,37 @@
 #include "base/date_time_texts.h"
 #include "platform/launcher.h"
 #include "platform/seams.h"
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kButtonGrowth = 15;
-constexpr int kValueX = 295;
+constexpr int kStoredWidth = 579;
+constexpr int kStoredValueX = 295;
 constexpr int kCaptionX = 185;
 constexpr int kLabelHeight = 22;
-constexpr int kCaptionWidth = kValueX - kCaptionX - 2; // captions end where the values begin
+constexpr int kGap = 8;
+// A status panel's frame and the room either side of its text.
+constexpr int kPanelPadding = 16;
+
+const QStringList &captionTexts()
+{
+    static const QStringList texts{QStringLiteral("Автор"), QStringLiteral("Издатель"), QStringLiteral("Дата выхода"),
+                                   QStringLiteral("E-mail"), QStringLiteral("Сайт")};
+    return texts;
+}
+
+int widestOf(const QFontMetrics &metrics, const QStringList &texts)
+{
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
 
 // The regional settings that group the memory figure: the user's own unless tests fix them.
 QLocale numberLocale()
@@ -30,10 +51,10 @@ TForm4::TForm4(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("О..."));
-    setGeometry(319, 232, 579, 349);
     QFont windowFont(QStringLiteral("Arial Unicode MS"));
     windowFont.setPixelSize(16);
     setFont(windowFont);
+    fitToTexts();
 
     Label1 = addLabel("Label1", QStringLiteral("Tagloom 3.0"), 0, 0);
     Label1->setGeometry(0, 0, width(), 28);
@@ -52,7 +73,7 @@ TForm4::TForm4(QWidget *parent) : QWidget(parent, Qt::Window)
 
     BitBtn1 = new MouseReportingButton(QIcon(QStringLiteral(":/icons/ok_check.svg")), QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(8, 257, 553, 28);
+    BitBtn1->setGeometry(8, 257, width() - 26, 28);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
     connect(BitBtn1, &MouseReportingButton::mouseDown, this, &TForm4::BitBtn1MouseDown);
     connect(BitBtn1, &MouseReportingButton::mouseUp, this, &TForm4::BitBtn1MouseUp);
@@ -71,6 +92,29 @@ TForm4::TForm4(QWidget *parent) : QWidget(parent, Qt::Window)
     FormCreate();
 }
 
+// The stored bounds, widened where this system's font needs more room: the
+// values start after the widest caption, and each half of the status bar holds
+// the clock and the system's name.
+void TForm4::fitToTexts()
+{
+    const QFontMetrics metrics(font());
+    m_captionWidth = qMax(kStoredValueX - kCaptionX - 2, widestOf(metrics, captionTexts()));
+    m_valueX = qMax(kStoredValueX, kCaptionX + m_captionWidth + kGap);
+
+    const AboutTick sample = AboutTickTexts::tick(*seams().systemFacts, seams().clock->now(), numberLocale());
+    const int panel = widestOf(metrics, {sample.clock, sample.system.value_or(QString())}) + kPanelPadding;
+    QFont linkFont(QStringLiteral("Arial"));
+    linkFont.setPixelSize(16);
+    const int values = widestOf(QFontMetrics(linkFont), {QString::fromUtf8(BuildTexts::AboutEmail),
+                                                         QString::fromUtf8(BuildTexts::AuthorWeb)});
+    int wanted = std::max({kStoredWidth, 2 * panel, m_valueX + values + kGap,
+                       m_valueX + widestOf(metrics, {QString::fromUtf8(BuildTexts::AuthorName),
+                                                     QString::fromUtf8(BuildTexts::PublisherName)}) + kGap});
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        wanted = qMin(wanted, qMax(kStoredWidth, screen->availableGeometry().width()));
+    setGeometry(319, 232, wanted, 349);
+}
+
 QLabel *TForm4::addLabel(const char *name, const QString &text, int x, int y)
 {
     auto *label = new QLabel(text, this);
@@ -83,34 +127,33 @@ QLabel *TForm4::addLabel(const char *name, const QString &text, int x, int y)
 
 void TForm4::buildCaptionsAndValues()
 {
-    addLabel("Label2", QStringLiteral("Автор"), kCaptionX, 34)->resize(kCaptionWidth, kLabelHeight);
-    addLabel("Label3", QStringLiteral("Издатель"), kCaptionX, 62)->resize(kCaptionWidth, kLabelHeight);
-    addLabel("Label4", QStringLiteral("Дата выхода"), kCaptionX, 89)->resize(kCaptionWidth, kLabelHeight);
-    addLabel("Label12", QStringLiteral("E-mail"), kCaptionX, 117)->resize(kCaptionWidth, kLabelHeight);
-    addLabel("Label13", QStringLiteral("Сайт"), kCaptionX, 144)->resize(kCaptionWidth, kLabelHeight);
+    const int captionTops[] = {34, 62, 89, 117, 144};
+    const char *captionNames[] = {"Label2", "Label3", "Label4", "Label12", "Label13"};
+    for (int i = 0; i < 5; ++i)
+        addLabel(captionNames[i], captionTexts()[i], kCaptionX, captionTops[i])->resize(m_captionWidth, kLabelHeight);
     QLabel *memoryCaption = addLabel("Label5", QStringLiteral("Физическая память"), kCaptionX, 171);
     memoryCaption->setWordWrap(true);
-    memoryCaption->resize(kCaptionWidth, 2 * kLabelHeight);
-    addLabel("Label6", QStringLiteral("Привет  "), 184, 211)->resize(110, kLabelHeight);
+    memoryCaption->resize(m_captionWidth, 2 * kLabelHeight);
+    addLabel("Label6", QStringLiteral("Привет  "), 184, 211)->resize(m_valueX - 184, kLabelHeight);
 
-    Label10 = addLabel("Label10", QString::fromUtf8(BuildTexts::AuthorName), kValueX, 34);
-    Label11 = addLabel("Label11", QString::fromUtf8(BuildTexts::PublisherName), kValueX, 62);
-    Label9 = addLabel("Label9", QStringLiteral("30.01.2003"), kValueX, 89);
+    Label10 = addLabel("Label10", QString::fromUtf8(BuildTexts::AuthorName), m_valueX, 34);
+    Label11 = addLabel("Label11", QString::fromUtf8(BuildTexts::PublisherName), m_valueX, 62);
+    Label9 = addLabel("Label9", QStringLiteral("30.01.2003"), m_valueX, 89);
 
     Label14 = new LinkLabel(QString::fromUtf8(BuildTexts::AboutEmail), this);
     Label14->setObjectName(QStringLiteral("Label14"));
-    Label14->move(kValueX, 117);
+    Label14->move(m_valueX, 117);
     Label14->adjustSize();
     connect(Label14, &LinkLabel::clicked, this, &TForm4::Label14Click);
 
     Label15 = new LinkLabel(QString::fromUtf8(BuildTexts::AuthorWeb), this);
     Label15->setObjectName(QStringLiteral("Label15"));
-    Label15->move(kValueX, 144);
+    Label15->move(m_valueX, 144);
     Label15->adjustSize();
     connect(Label15, &LinkLabel::clicked, this, &TForm4::Label15Click);
 
-    Label8 = addLabel("Label8", QStringLiteral("Label8"), kValueX, 171);
-    Label7 = addLabel("Label7", QStringLiteral("Label7"), 297, 211);
+    Label8 = addLabel("Label8", QStringLiteral("Label8"), m_valueX, 171);
+    Label7 = addLabel("Label7", QStringLiteral("Label7"), m_valueX + 2, 211);
 }
 
 void TForm4::FormCreate()

@@ -38,6 +38,10 @@ public slots:
     void Label15Click();
 
 private:
+    void fitToTexts();
     QLabel *addLabel(const char *name, const QString &text, int x, int y);
     void buildCaptionsAndValues();
+
+    int m_captionWidth = 0;
+    int m_valueX = 0;
 };

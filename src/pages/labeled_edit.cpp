@@ -15,6 +15,7 @@ TLabeledEdit::TLabeledEdit(const QString &name, const QString &caption, const QS
     layout->addWidget(m_label);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
+    m_edit->setCursorPosition(0);
 }
 
 QString TLabeledEdit::text() const
@@ -25,4 +26,6 @@ QString TLabeledEdit::text() const
 void TLabeledEdit::setText(const QString &text)
 {
     m_edit->setText(text);
+    // A text longer than the box opens at its start, not at its end.
+    m_edit->setCursorPosition(0);
 }

@@ -20,7 +20,7 @@ QString defaultErrorText(const QString &message)
     return message;
 }
 
-int typedBox(BoxKind kind, const QString &text, int buttons, QWidget *owner)
+int typedBox(BoxKind kind, const QString &text, int buttons, QWidget *owner, int defaultButton)
 {
     BoxRequest request;
     request.style = BoxRequest::Typed;
@@ -29,6 +29,7 @@ int typedBox(BoxKind kind, const QString &text, int buttons, QWidget *owner)
     request.caption = captionForKind(kind);
     request.text = text;
     request.owner = owner;
+    request.defaultButton = defaultButton;
     return seams().messageBoxes->show(request);
 }
 
@@ -43,7 +44,7 @@ void plainBox(QWidget *owner, const QString &caption, const QString &text)
     seams().messageBoxes->show(request);
 }
 
-void showDefaultError(const QString &message)
+void showDefaultError(const QString &message, QWidget *owner)
 {
     BoxRequest request;
     request.style = BoxRequest::DefaultError;
@@ -51,16 +52,27 @@ void showDefaultError(const QString &message)
     request.buttons = BoxOk;
     request.caption = QStringLiteral("Tagloom 3.0");
     request.text = defaultErrorText(message);
+    request.owner = owner;
     seams().messageBoxes->show(request);
 }
 
 void runGuarded(const std::function<void()> &command)
 {
+    runGuarded(nullptr, command);
+}
+
+QWidget *guardOwner(QObject *receiver)
+{
+    return qobject_cast<QWidget *>(receiver);
+}
+
+void runGuarded(QWidget *owner, const std::function<void()> &command)
+{
     try {
         command();
     } catch (const Failure &failure) {
-        showDefaultError(failure.message());
+        showDefaultError(failure.message(), owner);
     } catch (const std::exception &error) {
-        showDefaultError(QString::fromLocal8Bit(error.what()));
+        showDefaultError(QString::fromLocal8Bit(error.what()), owner);
     }
 }

@@ -22,6 +22,7 @@ QByteArray headerLine(const RecoveryCopyHeader &header)
         {QStringLiteral("lineEnds"), header.lineEnds},
         {QStringLiteral("characters"), header.characters},
         {QStringLiteral("bytes"), header.bytes},
+        {QStringLiteral("caret"), header.caret},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -42,6 +43,7 @@ std::optional<RecoveryCopyHeader> readHeader(QFile &file)
     header.lineEnds = object.value(QStringLiteral("lineEnds")).toString();
     header.characters = object.value(QStringLiteral("characters")).toInteger(-1);
     header.bytes = object.value(QStringLiteral("bytes")).toInteger(-1);
+    header.caret = object.value(QStringLiteral("caret")).toInteger(-1);
     if (!header.saved.isValid() || header.bytes < 0 || header.characters < 0)
         return std::nullopt;
     return header;

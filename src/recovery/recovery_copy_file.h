@@ -14,12 +14,13 @@ struct RecoveryCopyHeader {
     QString lineEnds;  // the editor's line break: "CRLF", "LF" or "CR"
     qint64 characters = 0; // UTF-16 units, as the status bar counts them
     qint64 bytes = 0;      // bytes of the UTF-8 text that follows
+    qint64 caret = -1;     // the caret's byte in that text; -1 when not known
 };
 
 // One text kept for recovery, in one file written whole:
 //   line 1  "tagloom-recovery 1"
 //   line 2  the header as one JSON object: {"saved": ISO 8601 UTC with milliseconds,
-//           "savePath", "encoding", "lineEnds", "characters", "bytes"}
+//           "savePath", "encoding", "lineEnds", "characters", "bytes", "caret"}
 //   then    exactly "bytes" bytes: the document's text in UTF-8, as the editor
 //           holds it (line breaks as they are), nothing after it.
 namespace RecoveryCopyFile {

@@ -1,5 +1,7 @@
 #include "shell/disk_change_guard.h"
 #include "platform/message_boxes.h"
+#include "shell/recovery_folder.h"
+#include <QDir>
 #include <QFile>
 #include <QScopedValueRollback>
 #include <sys/stat.h>
@@ -27,11 +29,13 @@ void DiskChangeGuard::follow(const QString &path)
     m_known = FileStamp::of(path);
 }
 
-QString DiskChangeGuard::reloadQuestion(const QString &path, bool documentModified)
+QString DiskChangeGuard::reloadQuestion(const QString &path, bool documentModified, const QString &recoveryFolder)
 {
     QString text = QStringLiteral("Файл\n%1\nизменён другой программой.").arg(path);
     if (documentModified)
-        text += QStringLiteral("\nДокумент в редакторе тоже изменён: если загрузить файл, эти изменения пропадут.");
+        text += QStringLiteral("\nДокумент в редакторе тоже изменён: если загрузить файл, текст из редактора "
+                               "будет сохранён для восстановления в папке\n%1")
+                    .arg(QDir::toNativeSeparators(recoveryFolder));
     text += QStringLiteral("\nЕсли файл не загружать, его версия из другой программы попадёт в список "
                            "\"Восстановить несохранённое…\" меню \"Файл\".");
     return text + QStringLiteral("\nЗагрузить файл заново?");
@@ -69,8 +73,10 @@ void DiskChangeGuard::check()
         return;
     }
     const bool modified = m_document.modified();
+    // Over a modified document, Enter keeps the editor's text.
     const int answer = typedBox(modified ? BoxKind::Warning : BoxKind::Confirmation,
-                                reloadQuestion(m_path, modified), BoxYes | BoxNo, m_owner);
+                                reloadQuestion(m_path, modified, RecoveryFolder::path()), BoxYes | BoxNo, m_owner,
+                                modified ? BoxNo : BoxYes);
     // The answer stands for every change made while the question was open.
     m_known = FileStamp::of(m_path);
     if (answer != BoxYes) {

@@ -53,7 +53,8 @@ public:
     // known and asks or tells as needed. Throws Failure when a reload fails.
     void check();
 
-    static QString reloadQuestion(const QString &path, bool documentModified);
+    // A modified document is kept for recovery in recoveryFolder before the file replaces it.
+    static QString reloadQuestion(const QString &path, bool documentModified, const QString &recoveryFolder);
     static QString removedNotice(const QString &path);
     static QString notKeptNotice(const QString &path, const QString &reason);
 

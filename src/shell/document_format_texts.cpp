@@ -1,4 +1,5 @@
 #include "shell/document_format_texts.h"
+#include <QDir>
 
 QList<TextEncoding> DocumentFormatTexts::choosableEncodings()
 {
@@ -52,11 +53,13 @@ QString DocumentFormatTexts::noFileText(TextEncoding encoding)
         .arg(encodingName(encoding));
 }
 
-QString DocumentFormatTexts::reopenModifiedText(const QString &fileName, TextEncoding encoding)
+QString DocumentFormatTexts::reopenModifiedText(const QString &fileName, TextEncoding encoding,
+                                               const QString &recoveryFolder)
 {
     return QStringLiteral("Документ изменён. Открыть файл %1 заново в кодировке %2?\n"
-                          "Несохранённые изменения будут потеряны.")
-        .arg(fileName, encodingName(encoding));
+                          "Если да, несохранённый текст будет сохранён для восстановления в папке\n%3\n"
+                          "(меню \"Файл\", \"Восстановить несохранённое…\").")
+        .arg(fileName, encodingName(encoding), QDir::toNativeSeparators(recoveryFolder));
 }
 
 QString DocumentFormatTexts::reopenUndecodableText(const QString &fileName, TextEncoding encoding, qint64 bytes)

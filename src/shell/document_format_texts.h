@@ -24,7 +24,8 @@ TextEncoding choiceOf(TextEncoding encoding);
 QString saveInCaption(TextEncoding encoding);   // "Сохранять в KOI8-R"
 QString reopenInCaption(TextEncoding encoding); // "Открыть заново в KOI8-R"
 QString noFileText(TextEncoding encoding);
-QString reopenModifiedText(const QString &fileName, TextEncoding encoding);
+// The modified text is kept for recovery in recoveryFolder before the file is read again.
+QString reopenModifiedText(const QString &fileName, TextEncoding encoding, const QString &recoveryFolder);
 // Reading the file in the encoding would replace some of its bytes with U+FFFD.
 QString reopenUndecodableText(const QString &fileName, TextEncoding encoding, qint64 bytes);
 // Writing a document whose reading replaced bytes with U+FFFD.

@@ -3,6 +3,7 @@
 #include "platform/message_boxes.h"
 #include "shell/document_format_texts.h"
 #include "shell/file_commands.h"
+#include "shell/recovery_folder.h"
 #include "shell/status_bar.h"
 #include "shell/status_texts.h"
 #include <QFileInfo>
@@ -34,8 +35,10 @@ bool EncodingReopen::userAgrees(const QString &path, TextEncoding encoding) cons
 {
     if (!m_document.modifiedMark())
         return true;
-    const QString text = DocumentFormatTexts::reopenModifiedText(QFileInfo(path).fileName(), encoding);
-    return typedBox(BoxKind::Confirmation, text, BoxYes | BoxNo, m_owner) == BoxYes;
+    const QString text =
+        DocumentFormatTexts::reopenModifiedText(QFileInfo(path).fileName(), encoding, RecoveryFolder::path());
+    // Enter keeps the text in the editor.
+    return typedBox(BoxKind::Confirmation, text, BoxYes | BoxNo, m_owner, BoxNo) == BoxYes;
 }
 
 // Bytes the encoding cannot read: shown as U+FFFD, gone from the file at the next save.

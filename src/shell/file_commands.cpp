@@ -47,14 +47,15 @@ void FileCommands::openPath(const QString &path)
 {
     m_memo.document().load(path);
     setSavePath(QFileInfo(path).absoluteFilePath());
-    m_editorBar.setPanelText(3, QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
     refreshEditorPanels();
     emit fileOpened(m_savePath);
 }
 
+// Panel 3 names the file the next Save writes: none after New.
 void FileCommands::setSavePath(const QString &path)
 {
     m_savePath = path;
+    m_editorBar.setPanelText(3, path.isEmpty() ? QString() : QStringLiteral("Открыт файл ") + QFileInfo(path).fileName());
     emit savePathSet(m_savePath);
 }
 

@@ -15,6 +15,7 @@
 #include "shell/file_drop.h"
 #include "shell/find_and_replace.h"
 #include "shell/insertion.h"
+#include "shell/main_window_place.h"
 #include "shell/menu_bar_keys.h"
 #include "shell/page_check.h"
 #include "shell/recent_files_menu.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -80,7 +82,8 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(QStringLiteral("Tagloom 3.0"));
     setWindowIcon(resourceIcon(QStringLiteral("tagloom")));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    setGeometry(212, 122, 719, 590);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    setGeometry(MainWindowPlace::initial(screen ? screen->availableGeometry() : QRect(), fontMetrics().height()));
 
     buildLayout();
     buildOverlays();
@@ -134,20 +137,25 @@ void TForm1::buildLayout()
     layout->addWidget(StatusBar1);
 }
 
-// Controls standing in front of the panel and the tab strip, at fixed places.
+// Controls standing in front of the panel and the tab strip, at fixed places
+// counted from the panel's corner, as the toolbar's own buttons are.
 void TForm1::buildOverlays()
 {
     QWidget *central = centralWidget();
+    const QMargins border = central->layout()->contentsMargins();
+    auto place = [&border](QWidget *overlay, int x, int y, int width, int height) {
+        overlay->setGeometry(border.left() + x, border.top() + y, width, height);
+    };
     BitBtn1 = new QPushButton(central);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(224, 32, 23, 22);
+    place(BitBtn1, 224, 32, 23, 22);
     BitBtn1->setToolTip(QStringLiteral("Код нажатия клавиши"));
     BitBtn1->setIcon(resourceIcon(QStringLiteral("bitbtn1")));
     BitBtn1->setFocusPolicy(Qt::StrongFocus);
 
     Panel2 = new QLabel(QStringLiteral("*** TAGLOOM 3.0 ***"), central);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(384, 32, 321, 33);
+    place(Panel2, 384, 32, 321, 33);
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setFrameShape(QFrame::Panel);
     Panel2->setFrameShadow(QFrame::Raised);
@@ -156,7 +164,7 @@ void TForm1::buildOverlays()
 
     ColorBox1 = new QComboBox(central);
     ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setGeometry(240, 64, 145, 22);
+    place(ColorBox1, 240, 64, 145, 22);
     ColorBox1->setToolTip(QStringLiteral("Выбор цвета для вставки"));
 }
 
@@ -182,7 +190,8 @@ void TForm1::buildPanelControls()
 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(888, 8, 129, 57);
+    // The picture stands right of the contact labels, however wide this system's bold font makes them.
+    Image1->setGeometry(std::max({888, Label2->geometry().right() + 9, Label3->geometry().right() + 9}), 8, 129, 57);
     Image1->setPixmap(resourceIcon(QStringLiteral("image1")).pixmap(129, 57));
 }
 

@@ -100,6 +100,7 @@ RecoveryCopyHeader RecoveryCopies::currentHeader() const
     header.encoding = RecoveryCopyFile::encodingName(m_document.encoding());
     header.lineEnds = lineEndsName(m_document.lineEnds());
     header.characters = m_document.characterCount();
+    header.caret = m_document.caret();
     return header;
 }
 
@@ -294,6 +295,8 @@ void RecoveryCopies::restore(const QString &keptPath)
         m_document.setEncoding(*encoding);
     if (const std::optional<LineEnds> ends = lineEndsFromName(contents.header.lineEnds))
         m_document.setLineEnds(*ends);
+    if (contents.header.caret >= 0)
+        m_document.placeCaret(contents.header.caret);
     // The text shown is the kept one: nothing to refresh until it changes.
     m_textKept = true;
     cancelRefresh();

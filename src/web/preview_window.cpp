@@ -21,7 +21,9 @@
 #include <utility>
 
 namespace {
-const QString pageFilter = QStringLiteral("*.HTM|*.htm|*.HTML|*.html|*.SHTML|*.shtml");
+// Both extensions of a web page in one choice first: "*.htm" alone hides the ".html" pages.
+const QString pageFilter =
+    QStringLiteral("Веб-страницы|*.htm *.html|*.HTM|*.htm|*.HTML|*.html|*.SHTML|*.shtml");
 const QString followCaption = QStringLiteral("Следить за документом");
 }
 

@@ -155,6 +155,19 @@ private slots:
         QCOMPARE(fileBytes(path("restored.html")), QByteArray("a\nb"));
     }
 
+    // The caret comes back where it was, also after a character of several bytes.
+    void aKeptTextKeepsItsCaret()
+    {
+        form->Memo1->replaceSelection(QStringLiteral("первая\r\nвторая строка\r\nтретья"));
+        form->Memo1->setSelStart(14);
+        form->button(Command::New)->click();
+        QCOMPARE(form->Memo1->selStart(), 0);
+        chooseNewest();
+        restoreItem()->trigger();
+        QCOMPARE(form->Memo1->selStart(), 14);
+        QCOMPARE(form->Memo1->selLength(), 0);
+    }
+
     // As New: a modified document is kept first; a restored text left as it is
     // is not kept twice.
     void restoringOverAModifiedDocumentKeepsItFirst()
@@ -334,7 +347,7 @@ private slots:
         recovery().finishWrites();
         QCOMPARE(runningCopy(), QByteArray("z"));
         QCOMPARE(bar.toolTip(), QString());
-        QCOMPARE(bar.panelText(3), QStringLiteral("Открыт файл x.html"));
+        QCOMPARE(bar.panelText(3), QString()); // as New left it: no file named
     }
 };
 

@@ -20,6 +20,7 @@ private slots:
     void anyMouseButtonGrowsAndShrinksTheButton();
     void leftClickHidesTheWindow();
     void linksOpenTheAuthorsAddressesMaximised();
+    void everyTextFitsItsPlace();
 };
 
 void TestAboutWindow::memoryText_data()
@@ -167,6 +168,37 @@ void TestAboutWindow::linksOpenTheAuthorsAddressesMaximised()
     QCOMPARE(scripted.launcher.launches[0].show, ShowMode::Maximised);
     QCOMPARE(scripted.launcher.launches[1].target, QString::fromUtf8(BuildTexts::AuthorWeb));
     QCOMPARE(scripted.launcher.launches[1].show, ShowMode::Maximised);
+}
+
+void TestAboutWindow::everyTextFitsItsPlace()
+{
+    ScriptedSeams scripted;
+    scripted.setTimeLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    TForm4 form;
+    form.Timer1Timer();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QList<std::pair<const char *, QWidget *>> rows{
+        {"Label2", form.Label10}, {"Label3", form.Label11}, {"Label4", form.Label9},
+        {"Label12", form.Label14}, {"Label13", form.Label15}, {"Label6", form.Label7}};
+    for (const auto &[captionName, value] : rows) {
+        auto *caption = form.findChild<QLabel *>(QString::fromLatin1(captionName));
+        QVERIFY2(caption, captionName);
+        QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text().trimmed()) <= caption->width(), captionName);
+        // A visible gap between the caption's text and its value.
+        QVERIFY2(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text().trimmed()) + 4 <= value->x(),
+                 captionName);
+        auto *valueLabel = qobject_cast<QLabel *>(value);
+        QVERIFY2(valueLabel->x() + valueLabel->fontMetrics().horizontalAdvance(valueLabel->text()) <= form.width(),
+                 captionName);
+    }
+    for (int panel = 0; panel < 2; ++panel) {
+        const QString text = form.StatusBar1->panelText(panel);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(form.StatusBar1->fontMetrics().horizontalAdvance(text) < form.StatusBar1->panelWidth(panel),
+                 qPrintable(text));
+    }
+    QCOMPARE(form.BitBtn1->geometry().right(), form.width() - 19);
 }
 
 QTEST_MAIN(TestAboutWindow)

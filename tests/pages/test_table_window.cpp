@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -110,6 +111,22 @@ private slots:
         QVERIFY(form.BitBtn1->y() > form.Button2->y() && form.BitBtn1->y() > form.Button3->y());
         form.BitBtn1->click();
         QVERIFY(!form.isVisible());
+    }
+
+    void longFieldTextsOpenAtTheirStart()
+    {
+        TForm6 form;
+        form.LE2->setText(QStringLiteral("Очень длинный заголовок документа, который не помещается в поле целиком"));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.LE1->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (TLabeledEdit *field : {form.LE1, form.LE2}) {
+            auto *edit = field->findChild<QLineEdit *>();
+            QCOMPARE(edit->cursorPosition(), 0);
+            // The first character shows at the box's left edge.
+            QCOMPARE(edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2)), 0);
+        }
     }
 
     void generateReadsTheTableAndWritesThePage()
@@ -431,6 +448,7 @@ private slots:
         form.Button1->click();
         QCOMPARE(seams.boxes.shown.size(), 1);
         QCOMPARE(seams.boxes.shown[0].style, BoxRequest::DefaultError);
+        QCOMPARE(seams.boxes.shown[0].owner, &form); // shown over the window, not wherever
         const QString shown = seams.boxes.shown[0].text;
         QVERIFY2(message.endsWith(u' ') ? shown.startsWith(message) : shown == message, qPrintable(shown));
         QCOMPARE(seams.files.requests.size(), 1); // the save dialog was never asked

@@ -16,6 +16,7 @@
 #include "platform/screen_fit.h"
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 class PlatformTest : public QObject {
@@ -118,6 +119,45 @@ private slots:
         boxes.show(request);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
+    }
+
+    // A long caption shows whole in the title bar, and Enter presses the button asked for.
+    void realBoxesFitTheirTitleAndPressTheDefault_data()
+    {
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("Yes by default") << 0 << QStringLiteral("&Yes");
+        QTest::newRow("No asked for") << int(BoxNo) << QStringLiteral("&No");
+    }
+    void realBoxesFitTheirTitleAndPressTheDefault()
+    {
+        QFETCH(int, defaultButton);
+        QFETCH(QString, pressed);
+        const QString caption = QStringLiteral("Сообщение о количестве строк");
+        int width = 0;
+        int titleAdvance = 0;
+        QString defaultText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleAdvance = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            width = box->width();
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->done(0);
+        });
+        RealMessageBoxes boxes;
+        BoxRequest request;
+        request.caption = caption;
+        request.text = QStringLiteral("Количество строк равно 3");
+        request.buttons = BoxYes | BoxNo;
+        request.defaultButton = defaultButton;
+        boxes.show(request);
+        QVERIFY(titleAdvance > 0);
+        QVERIFY2(width >= titleAdvance + 100, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleAdvance)));
+        QCOMPARE(defaultText, pressed);
     }
 
     void framesAreFittedIntoTheScreen_data()

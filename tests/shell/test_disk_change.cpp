@@ -103,8 +103,9 @@ private slots:
         QCOMPARE(shown().size(), 1);
         QCOMPARE(shown().first().kind, BoxKind::Confirmation);
         QCOMPARE(shown().first().buttons, BoxYes | BoxNo);
-        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, false));
-        QVERIFY(!shown().first().text.contains(QStringLiteral("пропадут")));
+        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, false, ::seams().recoveryFolder));
+        QVERIFY(!shown().first().text.contains(QStringLiteral("текст из редактора")));
+        QCOMPARE(shown().first().defaultButton, BoxYes);
         QCOMPARE(document.reloads, QStringList{file});
         QCOMPARE(document.text, QByteArray("second"));
         guard->check();
@@ -119,8 +120,11 @@ private slots:
         guard->check();
         QCOMPARE(shown().size(), 1);
         QCOMPARE(shown().first().kind, BoxKind::Warning);
-        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, true));
-        QVERIFY(shown().first().text.contains(QStringLiteral("изменения пропадут")));
+        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, true, ::seams().recoveryFolder));
+        // Where the editor's text goes if the file is loaded, and Enter keeps it.
+        QVERIFY(shown().first().text.contains(::seams().recoveryFolder));
+        QVERIFY(!::seams().recoveryFolder.isEmpty());
+        QCOMPARE(shown().first().defaultButton, BoxNo);
         QVERIFY(document.reloads.isEmpty());
         QVERIFY(document.isModified);
         QCOMPARE(document.text, QByteArray("first"));
@@ -177,7 +181,7 @@ private slots:
         seams->boxes.answers = {BoxNo};
         guard->check();
         QCOMPARE(shown().size(), 2);
-        QCOMPARE(shown().last().text, DiskChangeGuard::reloadQuestion(file, true));
+        QCOMPARE(shown().last().text, DiskChangeGuard::reloadQuestion(file, true, ::seams().recoveryFolder));
     }
 
     // Changes while the question is open (each bringing a check) are answered by it.
@@ -220,7 +224,7 @@ private slots:
         form.button(Command::Open)->click();
         replaceFile(file, "two\nlines");
         QTRY_COMPARE(shown().size(), 1);
-        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, false));
+        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, false, ::seams().recoveryFolder));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("two\r\nlines"));
         QVERIFY(!form.Memo1->document().modifiedMark());
 
@@ -266,7 +270,7 @@ private slots:
         seams->boxes.answers = {BoxNo};
         writeFile(file, "theirs");
         QTRY_COMPARE(shown().size(), 1);
-        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, true));
+        QCOMPARE(shown().first().text, DiskChangeGuard::reloadQuestion(file, true, ::seams().recoveryFolder));
         QCOMPARE(form.Memo1->documentText(), QStringLiteral("mine first"));
         QVERIFY(form.Memo1->document().modifiedMark());
 

@@ -157,6 +157,9 @@ private slots:
         QCOMPARE(asked.kind, BoxKind::Confirmation);
         QCOMPARE(asked.buttons, BoxYes | BoxNo);
         QVERIFY(asked.text.contains(QStringLiteral("page.txt")) && asked.text.contains(QStringLiteral("KOI8-R")));
+        // Says where the text is kept, and Enter keeps it in the editor.
+        QVERIFY(asked.text.contains(::seams().recoveryFolder));
+        QCOMPARE(asked.defaultButton, BoxNo);
         QCOMPARE(form->Memo1->documentText(), typed);
         QVERIFY(form->Memo1->document().modifiedMark());
         QCOMPARE(discarded, 0);

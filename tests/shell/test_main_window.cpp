@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include "shell/main_window_place.h"
 #include <QScreen>
 #include <QClipboard>
 #include <QTabBar>
@@ -382,6 +383,63 @@ private slots:
         QCOMPARE(form->StatusBar2->panelText(2), QStringLiteral("Количество знаков: 6"));
         QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл page.htm"));
         QCOMPARE(seams->files.requests.last().fileName, path("sub/page.htm"));
+    }
+
+    void theWindowOpensSizedForItsScreenAndFont_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<int>("fontHeight");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024 x 768: as stored") << QRect(0, 0, 1024, 768) << 13 << QSize(719, 590);
+        QTest::newRow("800 x 600: no smaller than stored, cut to the screen")
+            << QRect(0, 0, 800, 560) << 13 << QSize(719, 560);
+        QTest::newRow("1600 x 1000: the same share") << QRect(0, 0, 1600, 1000) << 13 << QSize(936, 768);
+        QTest::newRow("1920 x 1080 with a panel") << QRect(0, 30, 1920, 1050) << 13 << QSize(983, 807);
+        QTest::newRow("a larger font on a small screen") << QRect(0, 0, 1024, 768) << 17 << QSize(940, 768);
+    }
+    void theWindowOpensSizedForItsScreenAndFont()
+    {
+        QFETCH(QRect, available);
+        QFETCH(int, fontHeight);
+        QFETCH(QSize, size);
+        const QRect place = MainWindowPlace::initial(available, fontHeight);
+        QCOMPARE(place.size(), size);
+        QVERIFY(available.contains(place.topLeft()));
+    }
+
+    // Nothing on the panel hides another: the second row ends left of the
+    // banner, the contact labels end left of the picture.
+    void panelControlsDoNotOverlap()
+    {
+        form->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        auto inWindow = [this](const QWidget *w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+        const QRect banner = inWindow(form->Panel2);
+        for (QToolButton *button : form->Panel1->findChildren<QToolButton *>()) {
+            if (button->y() < 30)
+                continue; // the first row lies above the banner
+            QVERIFY2(!inWindow(button).intersects(banner), qPrintable(button->objectName()));
+        }
+        const QRect logo = inWindow(form->Image1);
+        for (QLabel *contact : {form->Label2, form->Label3}) {
+            QVERIFY(contact->fontMetrics().horizontalAdvance(contact->text()) <= contact->width());
+            QVERIFY(!inWindow(contact).intersects(logo));
+        }
+    }
+
+    void theFileNamePanelFollowsNewAndSaveAs()
+    {
+        TextListFile::writeBytes(path("page.htm"), "<P>");
+        fixture->openThroughDialog(path("page.htm"));
+        seams->files.answers.push_back(path("renamed.html"));
+        form->button(Command::SaveAs)->click();
+        QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл renamed.html"));
+        form->button(Command::New)->click();
+        QCOMPARE(form->StatusBar2->panelText(3), QString());
+        MainWindowFixture::typeIntoEditor(*form, "x");
+        seams->files.answers.push_back(path("first.html"));
+        form->button(Command::Save)->click();
+        QCOMPARE(form->StatusBar2->panelText(3), QStringLiteral("Открыт файл first.html"));
     }
 
     void openingTheFileAlreadyShownChangesNothing()

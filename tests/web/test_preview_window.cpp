@@ -113,7 +113,7 @@ private slots:
         QVERIFY(!form.answerWatch()->isWatching());
 
         QCOMPARE(form.OpenDialog1.nameFilters(),
-                 (QStringList{"*.HTM (*.htm)", "*.HTML (*.html)", "*.SHTML (*.shtml)"}));
+                 (QStringList{"Веб-страницы (*.htm *.html)", "*.HTM (*.htm)", "*.HTML (*.html)", "*.SHTML (*.shtml)"}));
         QCOMPARE(form.panel(0)->text(), QString());
         QCOMPARE(form.panel(1)->text(), QString());
     }
