@@ -1,6 +1,7 @@
 #include "platform/message_boxes.h"
 #include "base/failure.h"
 #include "platform/seams.h"
+#include <QWidget>
 
 QString captionForKind(BoxKind kind)
 {

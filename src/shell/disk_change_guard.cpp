@@ -1,6 +1,6 @@
 #include "shell/disk_change_guard.h"
 #include "platform/message_boxes.h"
-#include "shell/recovery_folder.h"
+#include "recovery/recovery_folder.h"
 #include <QDir>
 #include <QFile>
 #include <QScopedValueRollback>

@@ -3,7 +3,7 @@
 #include "platform/message_boxes.h"
 #include "shell/document_format_texts.h"
 #include "shell/file_commands.h"
-#include "shell/recovery_folder.h"
+#include "recovery/recovery_folder.h"
 #include "shell/status_bar.h"
 #include "shell/status_texts.h"
 #include <QFileInfo>
