@@ -1,0 +1,170 @@
+// What one key, a paste, a Backspace, an arrow, Page Down and a wheel notch
+// cost at the top, in the middle and at the end of big pages, in the main
+// window with highlighting and line numbers on. Each action is timed from the
+// event to the editor painted (a synchronous repaint), in the main thread's
+// processor time (CLOCK_THREAD_CPUTIME_ID) and in wall time; the medians of
+// the rounds are printed beside the reference: another editor measured on
+// this machine at 7-14 ms an action at every size (constant, not run here).
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_typing [megabytes...] [--rounds N]
+#include "bench_support.h"
+#include "editor/memo.h"
+#include "platform/seams.h"
+#include "shell/main_window.h"
+#include "text/text_list_file.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <ctime>
+#include <vector>
+
+namespace {
+constexpr double ReferenceLow = 7, ReferenceHigh = 14; // ms an action, at every size
+constexpr double TargetCpu = 16;                       // ms of the main thread
+constexpr double Frame = 1000.0 / 60;                  // ms
+
+// The main thread's processor time, user and system: what getrusage's
+// RUSAGE_THREAD counts, read from the clock that is not rounded to the
+// scheduler's tick (4 ms here).
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Cost {
+    double cpu = 0;
+    double wall = 0;
+};
+
+void settle(Memo &memo)
+{
+    QApplication::processEvents();
+    memo.viewport()->repaint();
+}
+
+// The action's events handled and the editor painted.
+Cost measure(Memo &memo, const std::function<void()> &action)
+{
+    QElapsedTimer timer;
+    const double before = threadCpuMs();
+    timer.start();
+    action();
+    QApplication::processEvents();
+    memo.viewport()->repaint();
+    return {threadCpuMs() - before, timer.nsecsElapsed() / 1e6};
+}
+
+void key(Memo &memo, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QApplication::sendEvent(&memo, &press);
+    QApplication::sendEvent(&memo, &release);
+}
+
+void wheelNotch(Memo &memo, bool down)
+{
+    const QPointF at(memo.viewport()->width() / 2.0, memo.viewport()->height() / 2.0);
+    QWheelEvent wheel(at, memo.viewport()->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo.viewport(), &wheel);
+}
+
+struct Action {
+    const char *name;
+    std::function<void(Memo &, bool atEnd)> run;
+};
+
+const std::vector<Action> &actions()
+{
+    static const std::vector<Action> all = {
+        {"key", [](Memo &m, bool) { key(m, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); }},
+        {"paste", [](Memo &m, bool) { key(m, Qt::Key_V, Qt::ControlModifier); }},
+        {"Backspace", [](Memo &m, bool) { key(m, Qt::Key_Backspace); }},
+        {"arrow", [](Memo &m, bool atEnd) { key(m, atEnd ? Qt::Key_Left : Qt::Key_Right); }},
+        {"Page Down", [](Memo &m, bool) { key(m, Qt::Key_PageDown); }},
+        // Up at the end, where there is nothing below to scroll to.
+        {"wheel notch", [](Memo &m, bool atEnd) { wheelNotch(m, !atEnd); }},
+    };
+    return all;
+}
+
+struct Place {
+    const char *name;
+    double fraction;
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    std::vector<qint64> sizes;
+    int rounds = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else
+            sizes.push_back(QByteArray(argv[i]).toLongLong());
+    }
+    if (sizes.empty())
+        sizes = {1, 5, 20, 50};
+
+    QTemporaryDir dir;
+    Seams fixed = seams();
+    fixed.settingsFolder = dir.path();
+    fixed.recoveryFolder = dir.filePath(QStringLiteral("recovery"));
+    installSeams(fixed);
+    QApplication::clipboard()->setText(QStringLiteral("<B>\u043f\u0440\u0438\u043c\u0435\u0440</B>"));
+
+    TForm1 form;
+    form.resize(1000, 700);
+    form.show();
+    Memo &memo = *form.Memo1;
+    memo.setHtmlHighlighting(true);
+    memo.setLineNumbers(true);
+    memo.setFocus();
+
+    std::printf("main thread's processor time from the event to the editor painted, medians of %d rounds;\n"
+                "target: at most %.0f ms of processor time and within one frame (%.1f ms); reference: %.0f-%.0f ms\n\n",
+                rounds, TargetCpu, Frame, ReferenceLow, ReferenceHigh);
+    std::printf("%-6s %-7s %-12s %10s %10s %12s  %s\n", "page", "where", "action", "cpu ms", "wall ms", "reference",
+                "");
+    const Place places[] = {{"top", 0}, {"middle", 0.5}, {"end", 1}};
+    int misses = 0;
+    for (const qint64 megabytes : sizes) {
+        const QString path = dir.filePath(QStringLiteral("page-%1.html").arg(megabytes));
+        TextListFile::writeBytes(path, makeWindows1251Page(megabytes * 1024 * 1024));
+        memo.document().load(path);
+        settle(memo);
+        for (const Place &place : places) {
+            for (const Action &action : actions()) {
+                std::vector<double> cpu, wall;
+                for (int round = 0; round < rounds; ++round) {
+                    memo.setSelStart(qint64(memo.characterCount() * place.fraction));
+                    memo.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+                    settle(memo);
+                    const Cost cost = measure(memo, [&] { action.run(memo, place.fraction == 1); });
+                    cpu.push_back(cost.cpu);
+                    wall.push_back(cost.wall);
+                }
+                const double c = median(cpu), w = median(wall);
+                const bool met = c <= TargetCpu && w <= Frame;
+                misses += !met;
+                std::printf("%3lld MB %-7s %-12s %10.2f %10.2f %6.0f-%.0f ms  %s\n", static_cast<long long>(megabytes),
+                            place.name, action.name, c, w, ReferenceLow, ReferenceHigh, met ? "" : "over target");
+                std::fflush(stdout);
+            }
+        }
+        memo.document().setModifiedMark(false);
+    }
+    std::printf("\n%d of %zu cases over target\n", misses, sizes.size() * 3 * actions().size());
+    return 0;
+}
