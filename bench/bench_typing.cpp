@@ -5,7 +5,7 @@
 // processor time (CLOCK_THREAD_CPUTIME_ID) and in wall time; the medians of
 // the rounds are printed beside the reference: another editor measured on
 // this machine at 7-14 ms an action at every size (constant, not run here).
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_typing [megabytes...] [--rounds N]
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_typing [megabytes...] [--rounds N] [--only ACTION]
 #include "bench_support.h"
 #include "editor/memo.h"
 #include "platform/seams.h"
@@ -43,9 +43,16 @@ struct Cost {
     double wall = 0;
 };
 
+// The shown part painted and the text before it styled: after a change far
+// before the shown part, or a jump past the styled text, the editor styles the
+// text up to the shown part in the background, a slice of at most 20 ms at a
+// time; an action taken meanwhile waits for at most one slice.
 void settle(Memo &memo)
 {
+    using B = QsciScintillaBase;
     QApplication::processEvents();
+    const long lastShown = memo.SendScintilla(B::SCI_GETFIRSTVISIBLELINE) + memo.SendScintilla(B::SCI_LINESONSCREEN) + 1;
+    memo.SendScintilla(B::SCI_COLOURISE, 0UL, memo.SendScintilla(B::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastShown)));
     memo.viewport()->repaint();
 }
 
@@ -108,9 +115,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::vector<qint64> sizes;
     int rounds = 5;
+    QByteArray only; // one action alone, for a profile
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
         else
             sizes.push_back(QByteArray(argv[i]).toLongLong());
     }
@@ -135,17 +145,22 @@ int main(int argc, char **argv)
     std::printf("main thread's processor time from the event to the editor painted, medians of %d rounds;\n"
                 "target: at most %.0f ms of processor time and within one frame (%.1f ms); reference: %.0f-%.0f ms\n\n",
                 rounds, TargetCpu, Frame, ReferenceLow, ReferenceHigh);
-    std::printf("%-6s %-7s %-12s %10s %10s %12s  %s\n", "page", "where", "action", "cpu ms", "wall ms", "reference",
-                "");
+    std::printf("%-6s %-7s %-12s %10s %10s %12s\n", "page", "where", "action", "cpu ms", "wall ms", "reference");
     const Place places[] = {{"top", 0}, {"middle", 0.5}, {"end", 1}};
-    int misses = 0;
+    int cpuMisses = 0, frameMisses = 0;
     for (const qint64 megabytes : sizes) {
         const QString path = dir.filePath(QStringLiteral("page-%1.html").arg(megabytes));
         TextListFile::writeBytes(path, makeWindows1251Page(megabytes * 1024 * 1024));
         memo.document().load(path);
         settle(memo);
+        const double beforeStyling = threadCpuMs();
+        memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        std::printf("%3lld MB: styling the whole page, in the background after a jump: %.0f ms\n",
+                    static_cast<long long>(megabytes), threadCpuMs() - beforeStyling);
         for (const Place &place : places) {
             for (const Action &action : actions()) {
+                if (!only.isEmpty() && only != action.name)
+                    continue;
                 std::vector<double> cpu, wall;
                 for (int round = 0; round < rounds; ++round) {
                     memo.setSelStart(qint64(memo.characterCount() * place.fraction));
@@ -156,15 +171,19 @@ int main(int argc, char **argv)
                     wall.push_back(cost.wall);
                 }
                 const double c = median(cpu), w = median(wall);
-                const bool met = c <= TargetCpu && w <= Frame;
-                misses += !met;
-                std::printf("%3lld MB %-7s %-12s %10.2f %10.2f %6.0f-%.0f ms  %s\n", static_cast<long long>(megabytes),
-                            place.name, action.name, c, w, ReferenceLow, ReferenceHigh, met ? "" : "over target");
+                cpuMisses += c > TargetCpu;
+                frameMisses += w > Frame;
+                std::printf("%3lld MB %-7s %-12s %10.2f %10.2f %6.0f-%.0f ms  %s%s\n", static_cast<long long>(megabytes),
+                            place.name, action.name, c, w, ReferenceLow, ReferenceHigh,
+                            c > TargetCpu ? "processor over target " : "", w > Frame ? "wall over a frame" : "");
                 std::fflush(stdout);
             }
         }
         memo.document().setModifiedMark(false);
     }
-    std::printf("\n%d of %zu cases over target\n", misses, sizes.size() * 3 * actions().size());
+    // On a machine shared with other work the wall time mostly measures waiting for a processor.
+    const size_t cases = sizes.size() * std::size(places) * actions().size();
+    std::printf("\n%d of %zu cases over %.0f ms of processor time; %d over a frame of wall time\n", cpuMisses,
+                cases, TargetCpu, frameMisses);
     return 0;
 }

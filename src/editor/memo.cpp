@@ -188,6 +188,21 @@ QByteArrayView Memo::bytes() const
     return QByteArrayView(data, length);
 }
 
+qint64 Memo::size() const
+{
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+// Gathers the text across the editor's gap only where the range spans it.
+QByteArrayView Memo::utf8Range(qint64 from, qint64 to) const
+{
+    if (to <= from)
+        return {};
+    const char *data = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    return QByteArrayView(data, to - from);
+}
+
 void Memo::copyInto(QByteArray &out) const
 {
     // The two parts either side of the buffer's gap, each read where it lies.
@@ -325,7 +340,7 @@ QString Memo::selectedDocumentText() const
 {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
-    return QString::fromUtf8(utf8View().sliced(start, end - start));
+    return QString::fromUtf8(utf8Range(start, end));
 }
 
 QRect Memo::selectionOnScreen() const

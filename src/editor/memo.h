@@ -32,6 +32,8 @@ public:
     void setSelStart(qint64 start);   // collapses the selection at start
     void setSelLength(qint64 length); // extends from the selection start
     QString selectedDocumentText() const;
+    // Bytes [from, to) of the editor's text, valid until the next change.
+    QByteArrayView utf8Range(qint64 from, qint64 to) const;
     // A byte position of the editor's text as a character index of the
     // document text, and back; each in time logarithmic in the line count
     // and linear in the line's length.
@@ -105,6 +107,7 @@ private:
     // The document's text in the editing component's documents.
     void setChanges(Changes *changes) override { m_changes = changes; }
     QByteArrayView bytes() const override;
+    qint64 size() const override;
     void copyInto(QByteArray &out) const override;
     void replace(qint64 start, qint64 end, QByteArrayView bytes) override;
     qint64 selectionStart() const override;

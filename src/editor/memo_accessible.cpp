@@ -97,8 +97,7 @@ QString MemoAccessible::text(int startOffset, int endOffset) const
 {
     const qint64 from = memo()->positionOfIndex(std::max(0, startOffset));
     const qint64 to = memo()->positionOfIndex(std::max(startOffset, endOffset));
-    const QByteArrayView bytes = memo()->utf8View();
-    return QString::fromUtf8(bytes.sliced(from, std::max<qint64>(0, to - from)));
+    return QString::fromUtf8(memo()->utf8Range(from, to));
 }
 
 int MemoAccessible::characterCount() const
