@@ -5,6 +5,10 @@
 // processor time (CLOCK_THREAD_CPUTIME_ID) and in wall time; the medians of
 // the rounds are printed beside the reference: another editor measured on
 // this machine at 7-14 ms an action at every size (constant, not run here).
+// Beside each page, a bare QsciScintilla with the editing component's own
+// settings (every change reported, its own description for assistive tools)
+// takes a key and an arrow at the end of the same text: what the editor cost
+// before it took changes as they are announced.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_typing [megabytes...] [--rounds N] [--only ACTION]
 #include "bench_support.h"
 #include "editor/memo.h"
@@ -47,7 +51,7 @@ struct Cost {
 // before the shown part, or a jump past the styled text, the editor styles the
 // text up to the shown part in the background, a slice of at most 20 ms at a
 // time; an action taken meanwhile waits for at most one slice.
-void settle(Memo &memo)
+void settle(QsciScintilla &memo)
 {
     using B = QsciScintillaBase;
     QApplication::processEvents();
@@ -57,7 +61,7 @@ void settle(Memo &memo)
 }
 
 // The action's events handled and the editor painted.
-Cost measure(Memo &memo, const std::function<void()> &action)
+Cost measure(QsciScintilla &memo, const std::function<void()> &action)
 {
     QElapsedTimer timer;
     const double before = threadCpuMs();
@@ -68,7 +72,7 @@ Cost measure(Memo &memo, const std::function<void()> &action)
     return {threadCpuMs() - before, timer.nsecsElapsed() / 1e6};
 }
 
-void key(Memo &memo, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+void key(QWidget &memo, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
 {
     QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
     QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
@@ -101,6 +105,29 @@ const std::vector<Action> &actions()
         {"wheel notch", [](Memo &m, bool atEnd) { wheelNotch(m, !atEnd); }},
     };
     return all;
+}
+
+// A key and an arrow at the end of the text in a bare editor, medians of the rounds.
+std::pair<Cost, Cost> bareEditorAtEnd(const QByteArray &utf8, int rounds)
+{
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.resize(900, 600);
+    bare.setMarginLineNumbers(0, true);
+    bare.setMarginWidth(0, QStringLiteral("99999999"));
+    bare.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    bare.show();
+    bare.setFocus();
+    std::vector<double> keyCpu, keyWall, arrowCpu, arrowWall;
+    for (int round = 0; round < rounds; ++round) {
+        bare.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        settle(bare);
+        const Cost typed = measure(bare, [&] { key(bare, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); });
+        const Cost moved = measure(bare, [&] { key(bare, Qt::Key_Left); });
+        keyCpu.push_back(typed.cpu), keyWall.push_back(typed.wall);
+        arrowCpu.push_back(moved.cpu), arrowWall.push_back(moved.wall);
+    }
+    return {{median(keyCpu), median(keyWall)}, {median(arrowCpu), median(arrowWall)}};
 }
 
 struct Place {
@@ -152,6 +179,13 @@ int main(int argc, char **argv)
         const QString path = dir.filePath(QStringLiteral("page-%1.html").arg(megabytes));
         TextListFile::writeBytes(path, makeWindows1251Page(megabytes * 1024 * 1024));
         memo.document().load(path);
+        {
+            const auto [typed, moved] = bareEditorAtEnd(memo.utf8View().toByteArray(), std::min(rounds, 3));
+            std::printf("%3lld MB end     key          %10.2f %10.2f   bare QsciScintilla with its own settings\n",
+                        static_cast<long long>(megabytes), typed.cpu, typed.wall);
+            std::printf("%3lld MB end     arrow        %10.2f %10.2f   bare QsciScintilla with its own settings\n",
+                        static_cast<long long>(megabytes), moved.cpu, moved.wall);
+        }
         settle(memo);
         const double beforeStyling = threadCpuMs();
         memo.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);

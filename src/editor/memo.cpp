@@ -188,7 +188,7 @@ QByteArrayView Memo::bytes() const
     return QByteArrayView(data, length);
 }
 
-qint64 Memo::size() const
+qint64 Memo::byteCount() const
 {
     return SendScintilla(SCI_GETLENGTH);
 }
@@ -262,6 +262,7 @@ std::unique_ptr<TextBuffer::Builder> Memo::build(qint64 size)
 
 std::unique_ptr<TextBuffer::Stored> Memo::showStored(std::unique_ptr<Stored> text)
 {
+    settleChange(); // a change of the text shown until now belongs to it
     void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
     auto previous = std::make_unique<ScintillaText>(*this, shown);

@@ -107,7 +107,7 @@ private:
     // The document's text in the editing component's documents.
     void setChanges(Changes *changes) override { m_changes = changes; }
     QByteArrayView bytes() const override;
-    qint64 size() const override;
+    qint64 byteCount() const override;
     void copyInto(QByteArray &out) const override;
     void replace(qint64 start, qint64 end, QByteArrayView bytes) override;
     qint64 selectionStart() const override;
