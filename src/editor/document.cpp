@@ -82,7 +82,7 @@ void Document::replaceSelection(QByteArrayView utf8)
 {
     const qint64 start = m_buffer.selectionStart();
     const qint64 end = m_buffer.selectionEnd();
-    if (m_buffer.bytes().size() - (end - start) + utf8.size() > Capacity)
+    if (m_buffer.byteCount() - (end - start) + utf8.size() > Capacity)
         overCapacity();
     clearUndo();
     m_buffer.replace(start, end, utf8);
@@ -105,7 +105,7 @@ void Document::deleteSelection()
 
 void Document::editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret)
 {
-    if (m_buffer.bytes().size() - (to - from) + utf8.size() > Capacity)
+    if (m_buffer.byteCount() - (to - from) + utf8.size() > Capacity)
         overCapacity();
     m_buffer.replace(from, to, utf8);
     if (caret >= 0)

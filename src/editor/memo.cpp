@@ -1,7 +1,9 @@
 #include "editor/memo.h"
 #include "editor/document_loader.h"
 #include "editor/html_styles.h"
+#include "editor/memo_accessible.h"
 #include "base/failure.h"
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
@@ -20,6 +22,7 @@ int keyDefinition(int key, int modifiers)
 
 Memo::Memo(QWidget *parent) : QsciScintilla(parent)
 {
+    MemoAccessible::install();
     setObjectName(QStringLiteral("Memo1"));
     setUtf8(true);
     setEolMode(QsciScintilla::EolWindows);
@@ -51,9 +54,13 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     for (const auto &key : cleared)
         SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(keyDefinition(key[0], key[1])));
 
+    // Changes are taken as the component announces them, before it makes
+    // them: with its reports of changes made, the component's own
+    // accessibility code counts the characters before every change.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int linesAdded, int, int, int, int, int) {
-                onModified(position, type, text, length, linesAdded);
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                onModified(position, type, length);
             });
     // Without highlighting no lexer styles the text, and the component asks
     // its owner to: the text counts as styled as far as asked, or the
@@ -63,10 +70,16 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
             SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(position), 0L);
     });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        settleChange();
         if (m_highlighting && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
             m_css.colourShownPart(m_shownVersion);
+        if ((updated & SC_UPDATE_SELECTION) && QAccessible::isActive()) {
+            QAccessibleTextCursorEvent moved(this, static_cast<int>(indexOfPosition(SendScintilla(SCI_GETCURRENTPOS))));
+            QAccessible::updateAccessibility(&moved);
+        }
     });
 
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
     m_document = new Document(*this, this);
 
     m_font = QFont(QStringLiteral("MS Sans Serif"), 8);
@@ -114,23 +127,58 @@ private:
 };
 } // namespace
 
-void Memo::onModified(int position, int type, const char *text, int length, int linesAdded)
+void Memo::onModified(int position, int type, int length)
 {
-    if (linesAdded != 0)
-        m_lineNumbers.lineCountChanged();
-    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-        ++m_shownVersion;
-    if (!m_changes)
-        return;
+    settleChange(); // the change announced before is made by now
     if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
-        m_changes->aboutToRemove(position, QByteArrayView(range, length));
-    } else if (type & SC_MOD_INSERTTEXT) {
-        m_changes->inserted(position, QByteArrayView(text, length));
-    } else if (type & SC_MOD_DELETETEXT) {
+        if (m_changes)
+            m_changes->aboutToRemove(position, QByteArrayView(range, length));
+        m_pending = {SC_MOD_DELETETEXT, position, length, {}};
+        if (QAccessible::isActive())
+            m_pending.removedText = QString::fromUtf8(range, length);
+    } else if (type & SC_MOD_BEFOREINSERT) {
+        m_pending = {SC_MOD_INSERTTEXT, position, length, {}};
+    } else {
+        return;
+    }
+    if (!m_settleQueued) {
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_settleQueued = false;
+            settleChange();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void Memo::settleChange()
+{
+    const PendingChange change = std::exchange(m_pending, {});
+    if (!change.type)
+        return;
+    ++m_shownVersion;
+    m_lineNumbers.lineCountChanged();
+    const char *inserted = nullptr;
+    if (change.type == SC_MOD_INSERTTEXT) {
+        inserted = reinterpret_cast<const char *>(SendScintilla(
+            SCI_GETRANGEPOINTER, static_cast<unsigned long>(change.position), static_cast<long>(change.length)));
+        if (m_changes)
+            m_changes->inserted(change.position, QByteArrayView(inserted, change.length));
+    } else if (m_changes) {
         m_changes->removed();
     }
+    if (QAccessible::isActive()) {
+        const int at = static_cast<int>(indexOfPosition(change.position));
+        if (inserted) {
+            QAccessibleTextInsertEvent event(this, at, QString::fromUtf8(inserted, change.length));
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextRemoveEvent event(this, at, change.removedText);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    emit shownTextChanged(static_cast<int>(change.position), change.type, inserted, static_cast<int>(change.length));
 }
 
 QByteArrayView Memo::bytes() const
@@ -138,6 +186,21 @@ QByteArrayView Memo::bytes() const
     const long length = SendScintilla(SCI_GETLENGTH);
     const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, length);
+}
+
+qint64 Memo::byteCount() const
+{
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+// Gathers the text across the editor's gap only where the range spans it.
+QByteArrayView Memo::utf8Range(qint64 from, qint64 to) const
+{
+    if (to <= from)
+        return {};
+    const char *data = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    return QByteArrayView(data, to - from);
 }
 
 void Memo::copyInto(QByteArray &out) const
@@ -161,10 +224,12 @@ void Memo::replace(qint64 start, qint64 end, QByteArrayView bytes)
     if (bytes.isEmpty()) {
         if (end > start)
             SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), static_cast<long>(end - start));
+        settleChange();
         return;
     }
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
+    settleChange();
 }
 
 qint64 Memo::selectionStart() const
@@ -197,6 +262,7 @@ std::unique_ptr<TextBuffer::Builder> Memo::build(qint64 size)
 
 std::unique_ptr<TextBuffer::Stored> Memo::showStored(std::unique_ptr<Stored> text)
 {
+    settleChange(); // a change of the text shown until now belongs to it
     void *shown = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, reinterpret_cast<long>(shown));
     auto previous = std::make_unique<ScintillaText>(*this, shown);
@@ -212,27 +278,30 @@ std::unique_ptr<TextBuffer::Stored> Memo::showStored(std::unique_ptr<Stored> tex
     return previous;
 }
 
+// Through the document's index of the UTF-16 index of each line start: a
+// count from the start of the text would cost a pass over it at every call.
 qint64 Memo::indexOfPosition(qint64 bytePosition) const
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const qint64 units = m_document->characterCount();
-    if (bytePosition >= length) return units;
-    if (bytePosition <= 0) return 0;
-    // Count from the nearer end.
-    if (bytePosition > length / 2)
-        return units - SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(bytePosition), length);
-    return SendScintilla(SCI_COUNTCODEUNITS, 0UL, static_cast<long>(bytePosition));
+    const long position = static_cast<long>(std::clamp<qint64>(bytePosition, 0, SendScintilla(SCI_GETLENGTH)));
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    return SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), static_cast<long>(SC_LINECHARACTERINDEX_UTF16))
+        + SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), position);
 }
 
 qint64 Memo::positionOfIndex(qint64 index) const
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const qint64 units = m_document->characterCount();
-    if (index <= 0) return 0;
-    if (index >= units) return length;
-    if (index > units / 2)
-        return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(length), static_cast<long>(index - units));
-    return SendScintilla(SCI_POSITIONRELATIVECODEUNITS, 0UL, static_cast<long>(index));
+    if (index <= 0)
+        return 0;
+    const long line = SendScintilla(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(index),
+                                    static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+    const long position = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart),
+                                        static_cast<long>(index - lineIndex));
+    // Past the end the component answers 0.
+    return position > 0 ? position : SendScintilla(SCI_GETLENGTH);
 }
 
 int Memo::lineCountForBox() const
@@ -272,7 +341,7 @@ QString Memo::selectedDocumentText() const
 {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
-    return QString::fromUtf8(utf8View().sliced(start, end - start));
+    return QString::fromUtf8(utf8Range(start, end));
 }
 
 QRect Memo::selectionOnScreen() const
@@ -298,6 +367,7 @@ void Memo::applyDocumentSettings()
     setEolMode(QsciScintilla::EolWindows);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
     ++m_shownVersion;
     if (m_highlighting)
         HtmlStyles::attachLexer(*this);
@@ -374,6 +444,7 @@ void Memo::cutSelection()
         return;
     m_document->closeUndoStep();
     SendScintilla(SCI_CUT);
+    settleChange();
     m_document->closeUndoStep();
 }
 
@@ -512,11 +583,13 @@ void Memo::keyPressEvent(QKeyEvent *event)
         if (converted != text) {
             QKeyEvent replacement(event->type(), key, event->modifiers(), converted, event->isAutoRepeat(), event->count());
             QsciScintilla::keyPressEvent(&replacement);
+            settleChange();
             emit keyHandled();
             return;
         }
     }
     QsciScintilla::keyPressEvent(event);
+    settleChange();
     if (!typing && !backspace && !listKey)
         m_document->closeUndoStep();
     emit keyHandled();
@@ -531,11 +604,13 @@ void Memo::inputMethodEvent(QInputMethodEvent *event)
             QInputMethodEvent replacement(event->preeditString(), event->attributes());
             replacement.setCommitString(converted, event->replacementStart(), event->replacementLength());
             QsciScintilla::inputMethodEvent(&replacement);
+            settleChange();
             m_document->closeUndoStep();
             return;
         }
     }
     QsciScintilla::inputMethodEvent(event);
+    settleChange();
     m_document->closeUndoStep();
 }
 
@@ -555,6 +630,7 @@ void Memo::mousePressEvent(QMouseEvent *event)
 {
     m_document->closeUndoStep();
     QsciScintilla::mousePressEvent(event);
+    settleChange();
 }
 
 void Memo::contextMenuEvent(QContextMenuEvent *event)
@@ -573,5 +649,6 @@ void Memo::dropEvent(QDropEvent *event)
     // a move inside the editor (its delete and its insert) too.
     m_document->closeUndoStep();
     QsciScintilla::dropEvent(event);
+    settleChange();
     m_document->closeUndoStep();
 }

@@ -32,6 +32,13 @@ public:
     void setSelStart(qint64 start);   // collapses the selection at start
     void setSelLength(qint64 length); // extends from the selection start
     QString selectedDocumentText() const;
+    // Bytes [from, to) of the editor's text, valid until the next change.
+    QByteArrayView utf8Range(qint64 from, qint64 to) const;
+    // A byte position of the editor's text as a character index of the
+    // document text, and back; each in time logarithmic in the line count
+    // and linear in the line's length.
+    qint64 indexOfPosition(qint64 bytePosition) const;
+    qint64 positionOfIndex(qint64 index) const;
     // Where the selection (or the caret) shows, in global coordinates.
     QRect selectionOnScreen() const;
 
@@ -81,6 +88,10 @@ signals:
     // A key press has been handled by the editor (its character typed, a
     // character deleted, the caret moved).
     void keyHandled();
+    // The shown text changed: SC_MOD_INSERTTEXT with the inserted bytes in
+    // text, or SC_MOD_DELETETEXT (text null). Sent once the change is made,
+    // after the document has taken it.
+    void shownTextChanged(int position, int type, const char *text, int length);
 
 protected:
     bool event(QEvent *event) override;
@@ -96,6 +107,7 @@ private:
     // The document's text in the editing component's documents.
     void setChanges(Changes *changes) override { m_changes = changes; }
     QByteArrayView bytes() const override;
+    qint64 byteCount() const override;
     void copyInto(QByteArray &out) const override;
     void replace(qint64 start, qint64 end, QByteArrayView bytes) override;
     qint64 selectionStart() const override;
@@ -105,17 +117,27 @@ private:
     std::unique_ptr<Builder> build(qint64 size) override;
     std::unique_ptr<Stored> showStored(std::unique_ptr<Stored> text) override;
 
-    void onModified(int position, int type, const char *text, int length, int linesAdded);
+    void onModified(int position, int type, int length);
+    void settleChange();
     void installDocument(void *document);
     void giveDocumentStyles();
     void applyDocumentSettings();
     void applyLook();
     void applySelectionColours();
     QString convertTyped(const QString &text) const;
-    qint64 indexOfPosition(qint64 bytePosition) const;
-    qint64 positionOfIndex(qint64 index) const;
 
     Changes *m_changes = nullptr;
+    // A change the editing component announced and has made by the time it
+    // is settled: the next announcement, the end of the event or edit that
+    // made it, or a queued call, whichever comes first.
+    struct PendingChange {
+        int type = 0; // SC_MOD_INSERTTEXT, SC_MOD_DELETETEXT or none
+        qint64 position = 0;
+        qint64 length = 0;
+        QString removedText; // for assistive tools, only while they listen
+    };
+    PendingChange m_pending;
+    bool m_settleQueued = false;
     Document *m_document = nullptr;
     bool m_firstDocumentKept = false;
     bool m_hideSelection = true;

@@ -48,10 +48,7 @@ TagHelp::TagHelp(Memo &memo) : QObject(&memo), m_memo(memo)
     m_memo.installEventFilter(this);
     connect(&m_memo, &Memo::keyHandled, this, &TagHelp::keyHandled);
     connect(&m_memo, &B::SCN_CHARADDED, this, [this](int typed) { m_typed = typed; });
-    connect(&m_memo, &B::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
-                textChanged(position, type, text, length);
-            });
+    connect(&m_memo, &Memo::shownTextChanged, this, &TagHelp::textChanged);
     connect(&m_memo, &B::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & (B::SC_UPDATE_CONTENT | B::SC_UPDATE_SELECTION))
             markPair();

@@ -41,6 +41,8 @@ public:
 
     // The shown text, valid until its next change.
     virtual QByteArrayView bytes() const = 0;
+    // Its size, without gathering the text into one piece where the buffer keeps a gap.
+    virtual qint64 byteCount() const { return bytes().size(); }
     // The text copied into out (its room reused when it has enough), without
     // gathering the text into one piece first where the buffer keeps a gap.
     virtual void copyInto(QByteArray &out) const

@@ -2,6 +2,7 @@
 #include "text/raw_pieces.h"
 #include "text/text_list_file.h"
 #include "base/failure.h"
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -496,6 +497,122 @@ private slots:
         memo->document().setEncoding(TextEncoding::Cp866);
         QTest::sendKeyEvent(QTest::KeyAction::Press, memo, Qt::Key_unknown, QStringLiteral("№"), Qt::NoModifier);
         QCOMPARE(memo->documentText(), QStringLiteral("?Ж№"));
+    }
+
+    // Positions go through the document's index of line starts; after each
+    // edit every character boundary still maps to its UTF-16 index and back.
+    void positionsFollowEditsOfTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("Cyrillic line typed into") << "привет\r\nмир\r\n" << 3 << 0 << "Ж";
+        QTest::newRow("line break inserted") << "ab\r\nЖж\r\ncd" << 5 << 0 << "x\r\ny";
+        QTest::newRow("line breaks removed") << "a\r\nб\r\nв\r\nг" << 1 << 6 << "";
+        QTest::newRow("pairs of surrogates") << "a\U0001F600b\r\n\U0001F600" << 3 << 1 << "\U0001F601";
+        QTest::newRow("lone LF and CR") << "a\nb\rc\r\nd" << 2 << 2 << "ЖЖ\n";
+        QTest::newRow("at the end") << "x\r\nы" << 4 << 0 << "\r\n";
+    }
+
+    void positionsFollowEditsOfTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, at);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        memo->replaceSelection(text);
+        memo->setSelStart(at);
+        memo->setSelLength(removed);
+        memo->replaceSelection(inserted);
+        const QString expected = text.left(at) + inserted + text.mid(at + removed);
+        QCOMPARE(memo->documentText(), expected);
+        QCOMPARE(memo->characterCount(), expected.size());
+        QCOMPARE(memo->selStart(), at + inserted.size());
+        QCOMPARE(memo->selLength(), 0);
+        const QByteArray utf8 = expected.toUtf8();
+        for (int index = 0; index <= expected.size(); ++index) {
+            if (index < expected.size() && expected[index].isLowSurrogate())
+                continue;
+            const qint64 position = expected.left(index).toUtf8().size();
+            QCOMPARE(memo->indexOfPosition(position), index);
+            QCOMPARE(memo->positionOfIndex(index), position);
+            memo->setSelStart(index);
+            memo->setSelLength(expected.size() - index);
+            QCOMPARE(memo->selStart(), index);
+            QCOMPARE(memo->selLength(), expected.size() - index);
+        }
+        QCOMPARE(memo->positionOfIndex(expected.size() + 5), utf8.size());
+    }
+
+    // The editor reports a change before making it; the document, the
+    // modified mark and the undo have it by the time the key is handled.
+    void typedKeysReachTheDocumentWithTheKey()
+    {
+        memo->replaceSelection(QStringLiteral("<P>тест</P>\r\n"));
+        memo->document().setModifiedMark(false);
+        memo->setSelStart(7);
+        int changes = 0;
+        connect(&memo->document(), &Document::changed, memo, [&] { ++changes; });
+        bool seenAtKey = false;
+        connect(memo, &Memo::keyHandled, memo, [&] {
+            seenAtKey = memo->characterCount() == memo->documentText().size() && memo->document().modifiedMark();
+        });
+        typeText(memo, "ab");
+        QVERIFY(seenAtKey);
+        QCOMPARE(changes, 2);
+        QCOMPARE(memo->documentText(), QStringLiteral("<P>тестab</P>\r\n"));
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QCOMPARE(changes, 3);
+        QCOMPARE(memo->characterCount(), 14);
+        QCOMPARE(memo->selStart(), 8);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(memo->lineCountForBox(), 2);
+        QCOMPARE(memo->characterCount(), 16);
+        memo->undoLast();
+        QCOMPARE(memo->documentText(), QStringLiteral("<P>тестa</P>\r\n"));
+        QCOMPARE(memo->characterCount(), 14);
+        QVERIFY(memo->document().modifiedMark());
+    }
+
+    // A change made past the program's own edits (here straight through the
+    // component) reaches the document once the events are handled.
+    void aChangeMadeAroundTheDocumentIsTakenLater()
+    {
+        memo->replaceSelection(QStringLiteral("abc"));
+        memo->document().setModifiedMark(false);
+        memo->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 1UL, "ЖЖ");
+        QCoreApplication::processEvents();
+        QCOMPARE(memo->characterCount(), 5);
+        QVERIFY(memo->document().modifiedMark());
+        memo->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 3L);
+        QCoreApplication::processEvents();
+        QCOMPARE(memo->characterCount(), 3);
+        QCOMPARE(memo->documentText(), QStringLiteral("Жbc"));
+    }
+
+    // Assistive tools read the text, caret and selection in UTF-16 offsets.
+    void assistiveToolsReadTheTextInUtf16Offsets()
+    {
+        memo->replaceSelection(QStringLiteral("a\r\n\U0001F600Жz"));
+        memo->setSelStart(3);
+        memo->setSelLength(3);
+        QAccessibleInterface *described = QAccessible::queryAccessibleInterface(memo);
+        QVERIFY(described);
+        QCOMPARE(described->role(), QAccessible::EditableText);
+        QAccessibleTextInterface *text = described->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 7);
+        QCOMPARE(text->text(3, 6), QStringLiteral("\U0001F600Ж"));
+        QCOMPARE(text->cursorPosition(), 6);
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(start, 3);
+        QCOMPARE(end, 6);
+        text->setSelection(0, 1, 3);
+        QCOMPARE(memo->selectedDocumentText(), QStringLiteral("\r\n"));
+        text->setCursorPosition(7);
+        QCOMPARE(memo->selStart(), 7);
     }
 
     void textBeyondCapacityIsRefused()
