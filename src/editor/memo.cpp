@@ -1,6 +1,7 @@
 #include "editor/memo.h"
 #include "editor/document_loader.h"
 #include "editor/html_styles.h"
+#include "editor/line_jumps.h"
 #include "platform/failure.h"
 #include <QApplication>
 #include <QClipboard>
@@ -66,6 +67,10 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
         if (m_highlighting && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
             m_css.colourShownPart(m_shownVersion);
     });
+
+    // Zooming with the keys or the wheel widens the line numbers with the digits.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { m_lineNumbers.lookChanged(); });
+    LineJumps::prepareBookmarks(*this);
 
     m_document = new Document(*this, this);
 
@@ -299,9 +304,12 @@ void Memo::applyDocumentSettings()
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     ++m_shownVersion;
-    if (m_highlighting)
+    if (m_highlighting) {
         HtmlStyles::attachLexer(*this);
+        applyFoldProperties();
+    }
     m_lineNumbers.lineCountChanged();
+    LineJumps::showBookmarkMargin(*this);
 }
 
 void Memo::installDocument(void *document)
@@ -347,6 +355,7 @@ void Memo::setHtmlHighlighting(bool on)
     if (on) {
         giveDocumentStyles();
         HtmlStyles::attachLexer(*this);
+        applyFoldProperties();
     } else {
         HtmlStyles::detachLexer(*this);
         m_css.clearAll();
@@ -359,6 +368,27 @@ void Memo::setHtmlHighlighting(bool on)
 void Memo::setLineNumbers(bool shown)
 {
     m_lineNumbers.setShown(shown);
+}
+
+void Memo::setFoldingShown(bool on)
+{
+    if (m_folding == on)
+        return;
+    m_folding = on;
+    if (!on)
+        SendScintilla(SCI_FOLDALL, static_cast<unsigned long>(SC_FOLDACTION_EXPAND));
+    setFolding(on ? BoxedTreeFoldStyle : NoFoldStyle, 2);
+    if (m_highlighting)
+        applyFoldProperties();
+}
+
+// The lexer works out the folds only while they are shown: they cost a little
+// at every styling.
+void Memo::applyFoldProperties()
+{
+    SendScintilla(SCI_SETPROPERTY, "fold", m_folding ? "1" : "0");
+    SendScintilla(SCI_SETPROPERTY, "fold.html", m_folding ? "1" : "0");
+    SendScintilla(SCI_SETPROPERTY, "fold.compact", "0");
 }
 
 void Memo::copySelection()

@@ -25,6 +25,10 @@
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "shell/view_options.h"
+#include "shell/undo_options.h"
+#include "shell/view_comforts.h"
+#include "shell/bookmarks.h"
+#include "shell/comfort_keys.h"
 #include "shell/virtual_key.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -388,6 +392,12 @@ void TForm1::buildFeatures()
     m_pageCheck = new PageCheck(this, *Memo1);
     new FileDrop(*this, *m_fileCommands);
     new DiskChangeWatch(this, Memo1->document(), *m_fileCommands, *m_recovery);
+    m_undoOptions = new UndoOptions(this, *Memo1, *extraSection(QStringLiteral("N12")), *extraSection(QStringLiteral("N28")));
+    m_viewComforts = new ViewComforts(this, *Memo1, *extraSection(QStringLiteral("N12")), *extraSection(QStringLiteral("N28")));
+    new Bookmarks(this, *Memo1, *extraSection(QStringLiteral("N12")));
+    for (const ComfortKeyRow &row : comfortKeyRows())
+        if (QAction *item = findChild<QAction *>(QString::fromLatin1(row.item)))
+            m_windowShortcuts.insert(item->shortcut());
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
@@ -410,6 +420,8 @@ void TForm1::FormCreate()
     m_settingsAndClock->readSettings();
     m_viewOptions->readSettings();
     m_tagHelpOptions->readSettings();
+    m_viewComforts->readSettings();
+    m_undoOptions->readSettings();
     runGuarded([this] {
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();

@@ -32,6 +32,8 @@ class StatusBar;
 class TagHelpOptions;
 class ToolbarPanel;
 class TrayFeature;
+class UndoOptions;
+class ViewComforts;
 class ViewOptions;
 
 // The windows of the program besides the main window, created at start-up.
@@ -176,6 +178,8 @@ private:
     AddressBox *m_addressBox = nullptr;
     TrayFeature *m_tray = nullptr;
     ViewOptions *m_viewOptions = nullptr;
+    ViewComforts *m_viewComforts = nullptr;
+    UndoOptions *m_undoOptions = nullptr;
     TagHelpOptions *m_tagHelpOptions = nullptr;
     PageCheck *m_pageCheck = nullptr;
     EncodingReopen *m_encodingReopen = nullptr;
