@@ -514,6 +514,7 @@ void Memo::keyPressEvent(QKeyEvent *event)
         case Qt::Key_X: cutSelection(); return;
         case Qt::Key_V: pasteClipboard(); return;
         case Qt::Key_Z: undoLast(); return;
+        case Qt::Key_Y: m_document->redo(); return;
         case Qt::Key_A: selectWholeText(); return;
         default: break;
         }

@@ -25,6 +25,7 @@
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "shell/view_options.h"
+#include "shell/spelling.h"
 #include "shell/undo_options.h"
 #include "shell/view_comforts.h"
 #include "shell/bookmarks.h"
@@ -395,6 +396,7 @@ void TForm1::buildFeatures()
     m_undoOptions = new UndoOptions(this, *Memo1, *extraSection(QStringLiteral("N12")), *extraSection(QStringLiteral("N28")));
     m_viewComforts = new ViewComforts(this, *Memo1, *extraSection(QStringLiteral("N12")), *extraSection(QStringLiteral("N28")));
     new Bookmarks(this, *Memo1, *extraSection(QStringLiteral("N12")));
+    m_spelling = new Spelling(this, *Memo1, *extraSection(QStringLiteral("N28")));
     for (const ComfortKeyRow &row : comfortKeyRows())
         if (QAction *item = findChild<QAction *>(QString::fromLatin1(row.item)))
             m_windowShortcuts.insert(item->shortcut());
@@ -422,6 +424,7 @@ void TForm1::FormCreate()
     m_tagHelpOptions->readSettings();
     m_viewComforts->readSettings();
     m_undoOptions->readSettings();
+    m_spelling->readSettings();
     runGuarded([this] {
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();

@@ -32,6 +32,7 @@ class StatusBar;
 class TagHelpOptions;
 class ToolbarPanel;
 class TrayFeature;
+class Spelling;
 class UndoOptions;
 class ViewComforts;
 class ViewOptions;
@@ -180,6 +181,7 @@ private:
     ViewOptions *m_viewOptions = nullptr;
     ViewComforts *m_viewComforts = nullptr;
     UndoOptions *m_undoOptions = nullptr;
+    Spelling *m_spelling = nullptr;
     TagHelpOptions *m_tagHelpOptions = nullptr;
     PageCheck *m_pageCheck = nullptr;
     EncodingReopen *m_encodingReopen = nullptr;
