@@ -28,7 +28,7 @@ double keysAtEnd(Memo &memo, bool folding)
     press(memo, Qt::Key_End, Qt::ControlModifier);
     memo.repaint();
     QApplication::processEvents();
-    const int keys = 20;
+    const int keys = 5;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < keys; ++i) {
@@ -56,12 +56,10 @@ int main(int argc, char *argv[])
     memo.document().load(path);
     memo.repaint();
 
-    for (int round = 0; round < 2; ++round) {
-        const double off = keysAtEnd(memo, false);
-        const double on = keysAtEnd(memo, true);
-        std::printf("key + paint at the end of %lld MB: folding off %6.2f ms, folding on %6.2f ms\n",
-                    static_cast<long long>(megabytes), off, on);
-    }
+    const double off = keysAtEnd(memo, false);
+    const double on = keysAtEnd(memo, true);
+    std::printf("key + paint at the end of %lld MB: folding off %6.2f ms, folding on %6.2f ms\n",
+                static_cast<long long>(megabytes), off, on);
 
     QElapsedTimer timer;
     timer.start();

@@ -10,6 +10,18 @@ using B = QsciScintillaBase;
 
 namespace {
 constexpr qsizetype kMaxKnownWords = 200000;
+
+// The dictionaries last loaded, by folder and names: every editor shares them.
+struct LoadedDictionaries {
+    QString key;
+    std::shared_ptr<SpellDictionaries> dictionaries;
+};
+LoadedDictionaries &lastLoaded()
+{
+    static LoadedDictionaries loaded;
+    return loaded;
+}
+QString keyOf(const QString &folder, const QStringList &names) { return folder + u'|' + names.join(u','); }
 }
 
 SpellingMarks::SpellingMarks(Memo &memo) : QObject(&memo), m_memo(memo)
@@ -57,9 +69,10 @@ void SpellingMarks::useDictionaries(const QString &folder, const QStringList &na
 
 QStringList SpellingMarks::loadNow()
 {
-    auto dictionaries = std::make_unique<SpellDictionaries>();
+    auto dictionaries = std::make_shared<SpellDictionaries>();
     const QStringList loaded = dictionaries->load(m_folder, m_names);
-    m_dictionaries = std::move(dictionaries);
+    m_dictionaries = dictionaries;
+    lastLoaded() = {keyOf(m_folder, m_names), dictionaries};
     m_known.clear();
     ++m_loadGeneration;
     m_loading = false;
@@ -70,18 +83,24 @@ void SpellingMarks::startLoading()
 {
     if (m_loading)
         return;
+    if (lastLoaded().key == keyOf(m_folder, m_names)) {
+        m_dictionaries = lastLoaded().dictionaries;
+        schedule();
+        return;
+    }
     m_loading = true;
     const quint64 generation = m_loadGeneration;
     const QString folder = m_folder;
     const QStringList names = m_names;
     QPointer<SpellingMarks> self(this);
     QThread *thread = QThread::create([self, generation, folder, names] {
-        auto dictionaries = std::make_shared<std::unique_ptr<SpellDictionaries>>(std::make_unique<SpellDictionaries>());
-        (*dictionaries)->load(folder, names);
-        QMetaObject::invokeMethod(qApp, [self, generation, dictionaries] {
+        auto dictionaries = std::make_shared<SpellDictionaries>();
+        dictionaries->load(folder, names);
+        QMetaObject::invokeMethod(qApp, [self, generation, dictionaries, key = keyOf(folder, names)] {
+            lastLoaded() = {key, dictionaries};
             if (!self || self->m_loadGeneration != generation)
                 return;
-            self->m_dictionaries = std::move(*dictionaries);
+            self->m_dictionaries = dictionaries;
             self->m_loading = false;
             self->schedule();
         });

@@ -12,7 +12,7 @@ class Memo;
 // squiggle. It checks the lines in view and a few around them, a short while
 // after the last change or scroll, a slice of words at a time, so typing never
 // waits for it, also on the largest pages. The dictionaries load on a thread
-// of their own the first time the check is switched on.
+// of their own the first time they are needed, once for the whole program.
 class SpellingMarks : public QObject {
     Q_OBJECT
 public:
@@ -67,7 +67,7 @@ private:
     bool m_on = false;
     QString m_folder = SpellDictionaries::systemFolder();
     QStringList m_names = SpellDictionaries::defaultNames();
-    std::unique_ptr<SpellDictionaries> m_dictionaries;
+    std::shared_ptr<SpellDictionaries> m_dictionaries;
     bool m_loading = false;
     quint64 m_loadGeneration = 0;
     QHash<QString, bool> m_known;

@@ -79,6 +79,11 @@ bool Spelling::offerSuggestions(const QPoint &at, const QPoint &globalAt)
         QAction *item = m_menu->addAction(suggestion);
         connect(item, &QAction::triggered, this, [this, word, suggestion] {
             runGuarded([this, word, suggestion] {
+                // The word is replaced only where it still stands.
+                const QByteArray bytes = word.text.toUtf8();
+                if (word.start + bytes.size() > m_memo.utf8View().size()
+                    || m_memo.utf8View().sliced(word.start, bytes.size()) != QByteArrayView(bytes))
+                    return;
                 m_memo.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(word.start),
                                      static_cast<long>(word.start + word.length));
                 m_memo.replaceSelection(suggestion);
