@@ -13,15 +13,11 @@
 #include <QScopedValueRollback>
 
 ViewComforts::ViewComforts(QWidget *owner, Memo &memo, QMenu &editMenu, QMenu &serviceMenu)
-    : QObject(owner), m_memo(memo), m_dialog(new GoToLineDialog(owner)),
+    : QObject(owner), m_memo(memo), m_owner(owner),
       m_wrap(checkableItem(serviceMenu, QStringLiteral("Перенос строк"), QStringLiteral("WordWrapItem"))),
       m_folding(checkableItem(serviceMenu, QStringLiteral("Свёртывание элементов"), QStringLiteral("FoldingItem")))
 {
     connect(comfortItem(editMenu, "GoToLineItem"), &QAction::triggered, this, &ViewComforts::askLine);
-    connect(m_dialog, &QDialog::accepted, this, [this] {
-        LineJumps::goToLineCentred(m_memo, m_dialog->chosenLine() - 1);
-        m_memo.setFocus();
-    });
     connect(m_wrap, &QAction::toggled, this, [this](bool on) {
         m_memo.setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
         runGuarded([this, on] { keep(WrapKey, on ? 1 : 0); });
@@ -55,6 +51,13 @@ void ViewComforts::readSettings()
 
 void ViewComforts::askLine()
 {
+    if (!m_dialog) {
+        m_dialog = new GoToLineDialog(m_owner);
+        connect(m_dialog, &QDialog::accepted, this, [this] {
+            LineJumps::goToLineCentred(m_memo, m_dialog->chosenLine() - 1);
+            m_memo.setFocus();
+        });
+    }
     const long caret = m_memo.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long line = m_memo.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
     const long lines = m_memo.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);

@@ -27,14 +27,15 @@ public:
     // view as it is (the settings read at start-up reports it).
     void readSettings();
 
+    // Made on first use: its buttons' icons would load image plugins at start-up.
     void askLine();
-    GoToLineDialog &goToLineDialog() const { return *m_dialog; }
 
 private:
     void keep(const char16_t *key, int value);
 
     Memo &m_memo;
-    GoToLineDialog *m_dialog;
+    QWidget *m_owner;
+    GoToLineDialog *m_dialog = nullptr;
     QAction *m_wrap;
     QAction *m_folding;
     bool m_reading = false;
