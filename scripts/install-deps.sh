@@ -7,7 +7,7 @@ set -euo pipefail
 # Qt6Gui's CMake config requires through WrapOpenGL); QScintilla; the table readers' libraries
 # (ICU, which Qt collates with, for the collation keys of ordered tables);
 # uchardet, which helps tell the Cyrillic code pages of opened documents apart.
-# libtidy for "Проверить HTML".
+# libtidy for "Проверить HTML"; hunspell for the spelling check.
 BUILD=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -15,12 +15,14 @@ BUILD=(
   mdbtools-dev libglib2.0-dev libsqlite3-dev libicu-dev
   libuchardet-dev
   libtidy-dev
+  libhunspell-dev
 )
 
 # Running: the SVG image and icon plugins that draw the program's icons; the translations
-# of Qt's own dialogs.
+# of Qt's own dialogs; the Russian and English spelling dictionaries.
 RUN=(
   libqt6svg6 qt6-translations-l10n
+  hunspell-ru hunspell-en-us
 )
 
 # Tests: xvfb-run (with xauth, which it needs) for the real-window run, pdftotext for the

@@ -39,31 +39,26 @@ Document::~Document()
 
 void Document::aboutToRemove(qint64 position, QByteArrayView bytes)
 {
-    // A change of its own replaces the text kept as the undo.
-    if (m_recording && m_other)
-        clearUndo();
     m_units -= TextSearch::utf16Length(bytes);
     if (m_recording)
-        m_undo.recordDelete(position, bytes);
+        m_history.recordDelete(position, bytes);
 }
 
 void Document::removed()
 {
     ++m_textVersion;
     if (m_recording)
-        setModifiedMark(true);
+        markChanged();
     emit changed();
 }
 
 void Document::inserted(qint64 position, QByteArrayView bytes)
 {
-    if (m_recording && m_other)
-        clearUndo();
     ++m_textVersion;
     m_units += TextSearch::utf16Length(bytes);
     if (m_recording) {
-        m_undo.recordInsert(position, bytes);
-        setModifiedMark(true);
+        m_history.recordInsert(position, bytes);
+        markChanged();
     }
     emit changed();
 }
@@ -84,11 +79,11 @@ void Document::replaceSelection(QByteArrayView utf8)
     const qint64 end = m_buffer.selectionEnd();
     if (m_buffer.byteCount() - (end - start) + utf8.size() > Capacity)
         overCapacity();
-    clearUndo();
+    m_history.close();
     m_buffer.replace(start, end, utf8);
     m_buffer.select(start + utf8.size(), start + utf8.size());
-    m_undo.close();
-    setModifiedMark(true);
+    m_history.close();
+    markChanged();
 }
 
 void Document::deleteSelection()
@@ -97,10 +92,10 @@ void Document::deleteSelection()
     const qint64 end = m_buffer.selectionEnd();
     if (start == end)
         return;
-    m_undo.close();
+    m_history.close();
     m_buffer.replace(start, end, {});
     m_buffer.select(start, start);
-    m_undo.close();
+    m_history.close();
 }
 
 void Document::editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint64 caret)
@@ -110,7 +105,7 @@ void Document::editAlongTyping(qint64 from, qint64 to, QByteArrayView utf8, qint
     m_buffer.replace(from, to, utf8);
     if (caret >= 0)
         m_buffer.select(caret, caret);
-    m_undo.continueAt(m_buffer.caret());
+    m_history.continueAt(m_buffer.caret());
 }
 
 void Document::replaceAsOneChange(QByteArrayView utf8)
@@ -143,14 +138,14 @@ void Document::replaceAsOneChange(QByteArrayView utf8)
     std::unique_ptr<TextBuffer::Builder> builder = m_buffer.build(utf8.size());
     builder->add(utf8);
     std::unique_ptr<TextBuffer::Stored> built = builder->finish();
-    clearUndo();
     const qint64 shownUnits = m_units;
     std::unique_ptr<TextBuffer::Stored> before = m_buffer.showStored(std::move(built));
-    m_other = {std::move(before), shownUnits, prefix + removedSize, prefix + inserted.size()};
+    const qint64 caret = prefix + inserted.size();
+    m_history.recordWholeText({std::move(before), shownUnits, prefix + removedSize, caret});
     m_units = TextSearch::utf16Length(utf8);
     ++m_textVersion;
-    m_buffer.select(m_other.currentCaret, m_other.currentCaret);
-    setModifiedMark(true);
+    m_buffer.select(caret, caret);
+    markChanged();
     emit textReplaced();
     emit changed();
 }
@@ -278,7 +273,7 @@ void Document::replaceAll(QByteArrayView utf8)
     if (utf8.size() > Capacity)
         overCapacity();
     showText(utf8);
-    setModifiedMark(true);
+    markChanged();
     m_bytesReplacedOnReading = 0;
 }
 
@@ -324,13 +319,22 @@ void Document::placeCaret(qint64 byte)
 
 void Document::setModifiedMark(bool modified)
 {
+    if (modified)
+        m_history.forgetSaved();
+    else
+        m_history.markSaved();
+    showMark(modified);
+}
+
+void Document::showMark(bool modified)
+{
     if (m_modified == modified)
         return;
     m_modified = modified;
     emit modifiedMarkChanged(modified);
 }
 
-void Document::applyEdits(const std::vector<SingleUndo::Edit> &edits)
+void Document::applyEdits(const std::vector<UndoHistory::Edit> &edits)
 {
     m_recording = false;
     qint64 caret = m_buffer.caret();
@@ -349,18 +353,16 @@ void Document::applyEdits(const std::vector<SingleUndo::Edit> &edits)
 
 void Document::clearUndo()
 {
-    m_undo.clear();
-    m_other = {};
+    m_history.clear();
 }
 
-void Document::swapWithOther()
+void Document::swapWith(UndoHistory::WholeText &other)
 {
     const qint64 shownUnits = m_units;
-    const qint64 caret = m_other.caret;
-    const qint64 currentCaret = m_other.currentCaret;
-    const qint64 units = m_other.units;
-    std::unique_ptr<TextBuffer::Stored> before = m_buffer.showStored(std::move(m_other.text));
-    m_other = {std::move(before), shownUnits, currentCaret, caret};
+    const qint64 caret = other.caret;
+    const qint64 units = other.units;
+    std::unique_ptr<TextBuffer::Stored> before = m_buffer.showStored(std::move(other.text));
+    other = {std::move(before), shownUnits, other.currentCaret, caret};
     m_units = units;
     ++m_textVersion;
     m_buffer.select(caret, caret);
@@ -368,15 +370,39 @@ void Document::swapWithOther()
     emit changed();
 }
 
+void Document::revert(UndoHistory::Step &step, bool undoing)
+{
+    if (step.isWhole())
+        swapWith(step.whole);
+    else
+        applyEdits(undoing ? UndoHistory::reversal(step.edits) : step.edits);
+    // One level: the mark is set as by any change. Many: it tells whether the
+    // text is the saved one.
+    showMark(!multiLevelUndo() || !m_history.atSaved());
+}
+
 void Document::undo()
 {
-    if (m_other) {
-        swapWithOther();
-        setModifiedMark(true);
+    if (!multiLevelUndo() && !m_history.canUndo()) {
+        // The change just undone comes back.
+        if (UndoHistory::Step *step = m_history.stepToRedo()) {
+            m_history.redone();
+            revert(*step, false);
+        }
         return;
     }
-    if (!m_undo.canUndo())
+    if (UndoHistory::Step *step = m_history.stepToUndo()) {
+        m_history.undone();
+        revert(*step, true);
+    }
+}
+
+void Document::redo()
+{
+    if (!multiLevelUndo())
         return;
-    applyEdits(m_undo.takeReversal());
-    setModifiedMark(true);
+    if (UndoHistory::Step *step = m_history.stepToRedo()) {
+        m_history.redone();
+        revert(*step, false);
+    }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "editor/single_undo.h"
+#include "editor/undo_history.h"
 #include "editor/text_buffer.h"
 #include "text/line_ends.h"
 #include "text/text_codec.h"
@@ -8,7 +8,8 @@
 #include <optional>
 
 // The edited document: its text (held by a TextBuffer), the encoding and line
-// ends it is written with, the modified mark, the single level of undo and the
+// ends it is written with, the modified mark, the undo (one level, or many
+// when asked for) and the
 // three document operations (Replace selection, Load document, Write document).
 // Positions are byte positions of the UTF-8 text unless a name says otherwise.
 class Document : public QObject, private TextBuffer::Changes {
@@ -75,12 +76,20 @@ public:
     bool modifiedMark() const { return m_modified; }
     void setModifiedMark(bool modified);
 
-    bool canUndo() const { return m_undo.canUndo() || m_other; }
+    // With one level of undo (the default) Undo reverts the last change and a
+    // second Undo reverts the undo; the modified mark is set by both. With
+    // many, Undo goes back change by change and Redo forward again, and the
+    // mark is clear whenever the text is back to the one last saved or loaded.
+    bool multiLevelUndo() const { return m_history.multiLevel(); }
+    void setMultiLevelUndo(bool on) { m_history.setMultiLevel(on); }
+    bool canUndo() const { return m_history.canUndo() || (!multiLevelUndo() && m_history.canRedo()); }
+    bool canRedo() const { return multiLevelUndo() && m_history.canRedo(); }
     void undo();
+    void redo();
     // The next edit starts a change of its own.
-    void closeUndoStep() { m_undo.close(); }
+    void closeUndoStep() { m_history.close(); }
     // An edit at the caret continues the typing run that Undo reverts whole.
-    bool typingContinuesAt(qint64 caret) const { return m_undo.isOpen() && caret == m_undo.endOfLastInsert(); }
+    bool typingContinuesAt(qint64 caret) const { return m_history.isOpen() && caret == m_history.endOfLastInsert(); }
 
     // The caret's byte; placeCaret keeps it inside the text, on a character's first byte.
     qint64 caret() const { return m_buffer.caret(); }
@@ -112,21 +121,14 @@ private:
     void showBuilt(std::unique_ptr<TextBuffer::Stored> text, qint64 units);
     void showText(QByteArrayView utf8);
     void clearUndo();
-    void swapWithOther();
-    void applyEdits(const std::vector<SingleUndo::Edit> &edits);
+    void swapWith(UndoHistory::WholeText &other);
+    void applyEdits(const std::vector<UndoHistory::Edit> &edits);
+    void revert(UndoHistory::Step &step, bool undoing);
+    void markChanged() { showMark(true); }
+    void showMark(bool modified);
 
     TextBuffer &m_buffer;
-    SingleUndo m_undo;
-    // The undo of a change that built a new text: the text on the other side
-    // of it, swapped in and out by Undo.
-    struct OtherText {
-        std::unique_ptr<TextBuffer::Stored> text;
-        qint64 units = 0;
-        qint64 caret = 0;        // where the caret goes when it is shown
-        qint64 currentCaret = 0; // the same for the text shown now
-        explicit operator bool() const { return text != nullptr; }
-    };
-    OtherText m_other;
+    UndoHistory m_history;
     qint64 m_units = 0;
     bool m_recording = true;
     bool m_modified = false;

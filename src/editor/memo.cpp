@@ -1,6 +1,7 @@
 #include "editor/memo.h"
 #include "editor/document_loader.h"
 #include "editor/html_styles.h"
+#include "editor/line_jumps.h"
 #include "editor/memo_accessible.h"
 #include "base/failure.h"
 #include <QAccessible>
@@ -80,6 +81,10 @@ Memo::Memo(QWidget *parent) : QsciScintilla(parent)
     });
 
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
+    // Zooming with the keys or the wheel widens the line numbers with the digits.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { m_lineNumbers.lookChanged(); });
+    LineJumps::prepareBookmarks(*this);
+
     m_document = new Document(*this, this);
 
     m_font = QFont(QStringLiteral("MS Sans Serif"), 8);
@@ -369,9 +374,12 @@ void Memo::applyDocumentSettings()
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF16));
     ++m_shownVersion;
-    if (m_highlighting)
+    if (m_highlighting) {
         HtmlStyles::attachLexer(*this);
+        applyFoldProperties();
+    }
     m_lineNumbers.lineCountChanged();
+    LineJumps::showBookmarkMargin(*this);
 }
 
 void Memo::installDocument(void *document)
@@ -417,6 +425,7 @@ void Memo::setHtmlHighlighting(bool on)
     if (on) {
         giveDocumentStyles();
         HtmlStyles::attachLexer(*this);
+        applyFoldProperties();
     } else {
         HtmlStyles::detachLexer(*this);
         m_css.clearAll();
@@ -429,6 +438,27 @@ void Memo::setHtmlHighlighting(bool on)
 void Memo::setLineNumbers(bool shown)
 {
     m_lineNumbers.setShown(shown);
+}
+
+void Memo::setFoldingShown(bool on)
+{
+    if (m_folding == on)
+        return;
+    m_folding = on;
+    if (!on)
+        SendScintilla(SCI_FOLDALL, static_cast<unsigned long>(SC_FOLDACTION_EXPAND));
+    setFolding(on ? BoxedTreeFoldStyle : NoFoldStyle, 2);
+    if (m_highlighting)
+        applyFoldProperties();
+}
+
+// The lexer works out the folds only while they are shown: they cost a little
+// at every styling.
+void Memo::applyFoldProperties()
+{
+    SendScintilla(SCI_SETPROPERTY, "fold", m_folding ? "1" : "0");
+    SendScintilla(SCI_SETPROPERTY, "fold.html", m_folding ? "1" : "0");
+    SendScintilla(SCI_SETPROPERTY, "fold.compact", "0");
 }
 
 void Memo::copySelection()
@@ -555,6 +585,7 @@ void Memo::keyPressEvent(QKeyEvent *event)
         case Qt::Key_X: cutSelection(); return;
         case Qt::Key_V: pasteClipboard(); return;
         case Qt::Key_Z: undoLast(); return;
+        case Qt::Key_Y: m_document->redo(); return;
         case Qt::Key_A: selectWholeText(); return;
         default: break;
         }

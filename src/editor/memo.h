@@ -70,6 +70,10 @@ public:
     bool lineNumbers() const { return m_lineNumbers.shown(); }
     void setLineNumbers(bool shown);
     int lineNumberWidth() const { return m_lineNumbers.width(); }
+    // Folding of elements: the fold margin shows only while it is on; the
+    // folds come from the highlighting's reading of the text.
+    bool foldingShown() const { return m_folding; }
+    void setFoldingShown(bool on);
 
     bool hideSelection() const { return m_hideSelection; }
     void setHideSelection(bool hide);
@@ -124,6 +128,7 @@ private:
     void applyDocumentSettings();
     void applyLook();
     void applySelectionColours();
+    void applyFoldProperties();
     QString convertTyped(const QString &text) const;
 
     Changes *m_changes = nullptr;
@@ -142,6 +147,7 @@ private:
     bool m_firstDocumentKept = false;
     bool m_hideSelection = true;
     bool m_highlighting = false;
+    bool m_folding = false;
     LineNumberMargin m_lineNumbers{*this};
     EmbeddedCss::Colouring m_css{*this};
     quint64 m_shownVersion = 0; // counts changes of the shown text and of the document shown

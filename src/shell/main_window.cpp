@@ -28,6 +28,11 @@
 #include "shell/toolbar_panel.h"
 #include "shell/tray_feature.h"
 #include "shell/view_options.h"
+#include "shell/spelling.h"
+#include "shell/undo_options.h"
+#include "shell/view_comforts.h"
+#include "shell/bookmarks.h"
+#include "shell/comfort_keys.h"
 #include "shell/window_shortcuts.h"
 #include "shell/virtual_key.h"
 #include <QCloseEvent>
@@ -244,7 +249,7 @@ void TForm1::buildCommands()
     connect(menuKey, &QAction::triggered, menuBarKeys, &MenuBarKeys::toggle);
     addAction(menuKey);
     windowKeys.insert(menuKey->shortcut());
-    new WindowShortcuts(*this, *Memo1, *ComboBox1, windowKeys);
+    m_windowShortcuts = new WindowShortcuts(*this, *Memo1, *ComboBox1, windowKeys);
 }
 
 QMenu *TForm1::extraSection(const QString &menuName)
@@ -289,6 +294,13 @@ void TForm1::buildFeatures()
     // Every selection by the user, with the mouse or the keyboard.
     connectGuarded(PageControl1, &QTabBar::currentChanged, this, &TForm1::PageControl1Change);
     new DiskChangeWatch(this, Memo1->document(), *m_fileCommands, *m_recovery);
+    m_undoOptions = new UndoOptions(this, *Memo1, *extraSection(QStringLiteral("N12")), *extraSection(QStringLiteral("N28")));
+    m_viewComforts = new ViewComforts(this, *Memo1, *extraSection(QStringLiteral("N12")), *extraSection(QStringLiteral("N28")));
+    new Bookmarks(this, *Memo1, *extraSection(QStringLiteral("N12")));
+    m_spelling = new Spelling(this, *Memo1, *extraSection(QStringLiteral("N28")));
+    for (const ComfortKeyRow &row : comfortKeyRows())
+        if (QAction *item = findChild<QAction *>(QString::fromLatin1(row.item)))
+            m_windowShortcuts->claim(item->shortcut());
     // Typing goes into the document as soon as the window first shows.
     Memo1->setFocus();
 }
@@ -320,6 +332,9 @@ void TForm1::FormCreate()
     m_settingsAndClock->readSettings();
     m_viewOptions->readSettings();
     m_tagHelpOptions->readSettings();
+    m_viewComforts->readSettings();
+    m_undoOptions->readSettings();
+    m_spelling->readSettings();
     runGuarded([this] {
         m_addressBox->loadHistory();
         m_settingsAndClock->sizeStatusPanels();

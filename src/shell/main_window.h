@@ -33,6 +33,10 @@ class StatusBar;
 class TagHelpOptions;
 class ToolbarPanel;
 class TrayFeature;
+class Spelling;
+class UndoOptions;
+class ViewComforts;
+class WindowShortcuts;
 class ViewOptions;
 
 // The windows of the program besides the main window, created at start-up.
@@ -171,6 +175,10 @@ private:
     AddressBox *m_addressBox = nullptr;
     TrayFeature *m_tray = nullptr;
     ViewOptions *m_viewOptions = nullptr;
+    ViewComforts *m_viewComforts = nullptr;
+    UndoOptions *m_undoOptions = nullptr;
+    Spelling *m_spelling = nullptr;
+    WindowShortcuts *m_windowShortcuts = nullptr;
     TagHelpOptions *m_tagHelpOptions = nullptr;
     PageCheck *m_pageCheck = nullptr;
     EncodingReopen *m_encodingReopen = nullptr;

@@ -45,6 +45,11 @@ bool WindowShortcuts::claims(QObject *watched, const QKeySequence &keys) const
     return m_keys.contains(keys);
 }
 
+void WindowShortcuts::claim(const QKeySequence &keys)
+{
+    m_keys.insert(keys);
+}
+
 bool WindowShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ShortcutOverride)

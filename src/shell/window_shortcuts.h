@@ -19,6 +19,9 @@ public:
     WindowShortcuts(QWidget &window, Memo &memo, QComboBox &addressBox, QSet<QKeySequence> keys);
     ~WindowShortcuts() override;
 
+    // Claims one more of the window's keys.
+    void claim(const QKeySequence &keys);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -92,6 +92,8 @@ private slots:
     void typingMarksAndOneUndoRevertsTheRunAndASecondRedoes();
     void replaceSelectionIsOneChangeOfItsOwn();
     void aLargeReplacementIsUndoneBySwappingTexts();
+    void manyLevelsUndoStepByStepAndRedo();
+    void manyLevelsKeepAFewWholeTexts();
     void signalsForEachOperation_data();
     void signalsForEachOperation();
     void countsCharactersAsTheTextChanges();
@@ -212,6 +214,78 @@ void DocumentTest::aLargeReplacementIsUndoneBySwappingTexts()
     document.undo();
     QCOMPARE(document.utf8View().size(), after.size());
     QVERIFY(document.utf8View().startsWith("b"));
+}
+
+void DocumentTest::manyLevelsUndoStepByStepAndRedo()
+{
+    ByteArrayBuffer buffer;
+    Document document(buffer);
+    document.setMultiLevelUndo(true);
+    buffer.type("one");
+    document.closeUndoStep();
+    document.setModifiedMark(false); // saved here
+    buffer.type(" two");
+    document.closeUndoStep();
+    document.replaceAsOneChange(QByteArray(Document::RebuildThreshold, 'x'));
+    buffer.select(0, 0);
+    document.replaceSelection(utf8("<p>"));
+    QVERIFY(document.modifiedMark());
+
+    document.undo();
+    QCOMPARE(document.utf8View().size(), Document::RebuildThreshold);
+    document.undo();
+    QCOMPARE(document.utf8View(), QByteArrayView(utf8("one two")));
+    QCOMPARE(document.characterCount(), 7);
+    QVERIFY(document.modifiedMark());
+    document.undo();
+    QCOMPARE(document.utf8View(), QByteArrayView(utf8("one")));
+    QVERIFY(!document.modifiedMark()); // back to the saved text
+    document.undo();
+    QCOMPARE(document.utf8View(), QByteArrayView(utf8("")));
+    QVERIFY(document.modifiedMark());
+    QVERIFY(!document.canUndo());
+    document.undo(); // nothing left: a second Undo does not redo here
+    QCOMPARE(document.utf8View(), QByteArrayView(utf8("")));
+
+    document.redo();
+    QVERIFY(!document.modifiedMark());
+    document.redo();
+    document.redo();
+    document.redo();
+    QCOMPARE(document.utf8View(), QByteArrayView(utf8("<p>") + QByteArray(Document::RebuildThreshold, 'x')));
+    QVERIFY(!document.canRedo());
+
+    // A new change after undoing drops what could be redone.
+    document.undo();
+    document.undo();
+    buffer.type("!");
+    QVERIFY(!document.canRedo());
+    document.undo();
+    QCOMPARE(document.utf8View(), QByteArrayView(utf8("one two")));
+
+    // Back to one level: Undo and a second Undo toggle the last change.
+    document.setMultiLevelUndo(false);
+    buffer.type("?");
+    document.undo();
+    document.undo();
+    QCOMPARE(document.utf8View(), QByteArrayView(utf8("one two?")));
+    QVERIFY(!document.canRedo());
+}
+
+void DocumentTest::manyLevelsKeepAFewWholeTexts()
+{
+    ByteArrayBuffer buffer;
+    Document document(buffer);
+    document.setMultiLevelUndo(true);
+    for (char letter = 'a'; letter < 'a' + char(UndoHistory::MaxWholeTexts) + 2; ++letter)
+        document.replaceAsOneChange(QByteArray(Document::RebuildThreshold, letter));
+    int undone = 0;
+    while (document.canUndo()) {
+        document.undo();
+        ++undone;
+    }
+    QCOMPARE(undone, int(UndoHistory::MaxWholeTexts));
+    QCOMPARE(document.utf8View(), QByteArrayView(QByteArray(Document::RebuildThreshold, 'b')));
 }
 
 // Which of the document's announcements each operation makes, on a modified

@@ -61,7 +61,8 @@ private slots:
         }
         QCOMPARE(captions, (QStringList{"Перейти к парному тегу", "Проверить HTML", "Подсветка HTML", "Номера строк",
                                         "Закрывать теги", "Подсвечивать парный тег", "Подсказки тегов", "Кодировка",
-                                        "Концы строк"}));
+                                        "Концы строк", "Многоуровневая отмена", "Перенос строк", "Свёртывание элементов",
+                                        "Крупнее", "Мельче", "Обычный размер", "Проверка орфографии"}));
         QVERIFY(item("HtmlHighlightingItem")->isChecked());
         QVERIFY(item("LineNumbersItem")->isChecked());
         QVERIFY(item("SaveInwindows1251")->isChecked());

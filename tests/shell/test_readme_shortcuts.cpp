@@ -1,5 +1,7 @@
 // The README's table of keys says what the command table binds.
 #include "shell/command_table.h"
+#include "shell/comfort_keys.h"
+#include <QKeySequence>
 #include <QFile>
 #include <QtTest>
 
@@ -33,7 +35,34 @@ private slots:
                     menu = QString::fromUtf8(bar.caption);
             bound << menu + u'/' + QString::fromUtf8(row.caption) + u'/' + QString::fromLatin1(row.shortcut);
         }
+        for (const ComfortKeyRow &row : comfortKeyRows())
+            bound << menuCaption(row.menu) + u'/' + QString::fromUtf8(row.caption) + u'/' + QString::fromLatin1(row.shortcut);
         QCOMPARE(documented, bound);
+    }
+
+    // The comforts' keys are free: no command has them, and no two comforts share one.
+    void comfortKeysCollideWithNothing()
+    {
+        QList<QKeySequence> taken;
+        for (const CommandRow &row : commandRows())
+            if (row.shortcut && *row.shortcut)
+                taken << QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+        taken << QKeySequence(Qt::Key_F10); // the menu bar's key
+        for (const ComfortKeyRow &row : comfortKeyRows()) {
+            const QKeySequence keys(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+            QVERIFY2(!keys.isEmpty(), row.item);
+            QVERIFY2(!taken.contains(keys), row.item);
+            taken << keys;
+        }
+    }
+
+private:
+    static QString menuCaption(const char *name)
+    {
+        for (const MenuBarRow &bar : submenus())
+            if (qstrcmp(bar.name, name) == 0)
+                return QString::fromUtf8(bar.caption);
+        return {};
     }
 };
 
