@@ -13,11 +13,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for WHAT COMMAND...: waits up to about ten seconds for the command to succeed.
+# wait_for WHAT COMMAND...: waits up to about 30 seconds for the command to succeed
+# (on a machine busy with other tests a start can take many seconds).
 wait_for() {
   local what=$1
   shift
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if "$@" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
@@ -39,4 +40,7 @@ start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+  # openbox names itself before it handles requests: a window mapped in that
+  # moment stays unmapped. A desktop's window manager is long up by then.
+  sleep 1
 }
