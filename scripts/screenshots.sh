@@ -144,7 +144,13 @@ shot preview '^Просмотр$'
 xdotool windowclose "$(named '^Просмотр$')" 2>/dev/null || true
 main_window
 
-xdotool windowsize "$(named '^Tagloom 3\.0$')" 100% 100%
+# Maximised as the window manager does it (wmctrl), so that the title bar is
+# not counted into the window's height.
+if command -v wmctrl >/dev/null; then
+  wmctrl -i -r "$(named '^Tagloom 3\.0$')" -b add,maximized_vert,maximized_horz
+else
+  echo "wmctrl is missing (apt-get install wmctrl): the "maximised" picture shows the window as it is" >&2
+fi
 sleep 1
 shot main-maximised '^Tagloom 3\.0$'
 
